@@ -1,0 +1,50 @@
+// DOS drives and paths on a Linux host.
+//
+// The program speaks DOS paths ("c:\mydecal\{new.bmp") in its files, its log and its
+// batch file. Two drives exist:
+//   c:  $VEXILO_DRIVE_C if set, else $XDG_DATA_HOME/vexilo/drive_c
+//       (default ~/.local/share/vexilo/drive_c); created on first use
+//   z:  /, the whole file system
+// A DOS path becomes a host path component by component; where the exact name is
+// missing, a name that differs only in letter case is taken, as the DOS file system
+// ignores case. Doubled separators are tolerated. Every file operation of the platform
+// accepts either kind of path: a text that starts with a drive letter and a colon is a
+// DOS path, anything else is a host path and used as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The drive letters that exist, lower case: {'c', 'z'}.
+std::vector<char> AvailableDrives();
+
+// Host folder of a drive letter (either case), without a trailing '/'; "/" for z:.
+// Drive c: is created when missing. Empty for an unknown drive.
+std::string DriveHostRoot(char drive);
+
+// True when path begins with a letter and ':'.
+bool IsDosPath(std::string_view path);
+
+// DOS path to host path, with case-insensitive lookup of every component that exists;
+// the components that do not exist are kept as written. ".." and "." are resolved in
+// the DOS path before mapping. A host path is returned unchanged. An unknown drive maps
+// to a path that cannot exist ("/nonexistent-drive-x/...").
+std::string DosToHostPath(std::string_view path);
+
+// Host path (absolute) to DOS path through the drive whose folder holds it most
+// closely: inside drive c: "c:\...", anywhere else "z:\...". A DOS path is returned
+// unchanged. The root of a drive is "c:\".
+std::string HostToDosPath(std::string_view hostPath);
+
+// Path helpers on DOS paths ('\' separators; '/' is accepted as well).
+std::string IncludeTrailingBackslash(std::string_view path);
+std::string ExcludeTrailingBackslash(std::string_view path);  // keeps "c:\"
+std::string ExtractFileName(std::string_view path);           // after the last separator
+std::string ExtractFileDir(std::string_view path);            // before it, "c:\" at a root
+std::string ExtractFileExt(std::string_view path);            // ".bmp", or empty
+
+// Letter case folding for file names (ASCII letters only, as the drives hold them).
+std::string LowerCase(std::string_view text);
+std::string UpperCase(std::string_view text);
+bool SameText(std::string_view a, std::string_view b);

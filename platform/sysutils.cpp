@@ -1,0 +1,141 @@
+#include "platform/sysutils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/dospath.h"
+
+std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
+  std::string out;
+  out.reserve(format.size() + 32);
+  auto next = args.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    char c = format[i];
+    if (c != '%' || i + 1 >= format.size()) {
+      out += c;
+      continue;
+    }
+    char directive = format[i + 1];
+    if (directive == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    if ((directive != 's' && directive != 'd') || next == args.end()) {
+      out += c;
+      continue;
+    }
+    if (const auto* text = std::get_if<std::string_view>(&*next))
+      out += *text;
+    else
+      out += std::to_string(std::get<long long>(*next));
+    ++next;
+    ++i;
+  }
+  return out;
+}
+
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+[[noreturn]] void RaiseInvalidInteger(std::string_view text) {
+  throw EConvertError(Format(SInvalidInteger, {text}));
+}
+
+}  // namespace
+
+int32_t StrToInt(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < text.size() && text[i] == '$') {
+    hex = true;
+    ++i;
+  } else if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) {
+    hex = true;
+    ++i;
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= text.size()) RaiseInvalidInteger(text);
+
+  // Accumulate in 64 bits and stop as soon as the value leaves every range we accept.
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    int digit = hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    if (digit < 0) RaiseInvalidInteger(text);
+    value = value * (hex ? 16 : 10) + static_cast<uint64_t>(digit);
+    if (value > 0xFFFFFFFFull) RaiseInvalidInteger(text);
+  }
+  if (hex) {
+    // Hexadecimal texts give the 32-bit pattern.
+    uint32_t pattern = static_cast<uint32_t>(value);
+    if (negative) pattern = 0u - pattern;
+    return static_cast<int32_t>(pattern);
+  }
+  if (negative) {
+    if (value > 0x80000000ull) RaiseInvalidInteger(text);
+    return static_cast<int32_t>(-static_cast<int64_t>(value));
+  }
+  if (value > 0x7FFFFFFFull) RaiseInvalidInteger(text);
+  return static_cast<int32_t>(value);
+}
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+const std::string& TStringList::operator[](int index) const {
+  if (index < 0 || index >= Count()) throw EListError(Format(SListIndexError, {index}));
+  return lines_[static_cast<size_t>(index)];
+}
+
+void TStringList::Insert(int index, std::string line) {
+  if (index < 0 || index > Count()) throw EListError(Format(SListIndexError, {index}));
+  lines_.insert(lines_.begin() + index, std::move(line));
+}
+
+void TStringList::Delete(int index) {
+  if (index < 0 || index >= Count()) throw EListError(Format(SListIndexError, {index}));
+  lines_.erase(lines_.begin() + index);
+}
+
+std::string TStringList::Text() const {
+  std::string text;
+  for (const auto& line : lines_) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TStringList::SaveToFile(const std::string& fileName) const {
+  const std::string host = DosToHostPath(fileName);
+  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw EFCreateError(Format(SFCreateError, {fileName}));
+  const std::string text = Text();
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      throw EWriteError(SWriteError);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) throw EWriteError(SWriteError);
+}
