@@ -31,3 +31,30 @@ function(vexilo_test name)
   vexilo_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
+
+# vexilo_fuzz(NAME SOURCES... DEPENDS libs... CORPUS dir): a fuzz target that defines
+# LLVMFuzzerTestOneInput. With VEXILO_FUZZ it is a libFuzzer program; otherwise it is
+# linked with a small driver that runs every file of the corpus once, as a test.
+function(vexilo_fuzz name)
+  cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;DEPENDS" ${ARGN})
+  if(VEXILO_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz_corpus_driver.cpp)
+    add_test(NAME ${name}.corpus COMMAND ${name} ${ARG_CORPUS})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  vexilo_warnings(${name})
+endfunction()
+
+# vexilo_bench(NAME SOURCES... DEPENDS libs...): one Google Benchmark program.
+function(vexilo_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+  vexilo_warnings(${name})
+endfunction()
