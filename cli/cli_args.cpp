@@ -1,0 +1,53 @@
+#include "cli/cli_args.h"
+
+std::string ParsedArgs::Value(const std::string& name, const std::string& fallback) const {
+  auto it = values.find(name);
+  return it == values.end() ? fallback : it->second;
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& options,
+                     size_t positionalCount) {
+  ParsedArgs parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
+      parsed.positional.push_back(arg);
+      continue;
+    }
+    std::string name = arg.substr(2);
+    std::string inlineValue;
+    bool hasInlineValue = false;
+    if (auto eq = name.find('='); eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      hasInlineValue = true;
+    }
+    const OptionSpec* spec = nullptr;
+    for (const auto& option : options)
+      if (option.name == name) spec = &option;
+    if (!spec) throw UsageError("unknown option --" + name);
+    if (!spec->takesValue) {
+      if (hasInlineValue) throw UsageError("option --" + name + " takes no value");
+      parsed.flags.insert(name);
+      continue;
+    }
+    if (hasInlineValue) {
+      parsed.values[name] = inlineValue;
+    } else {
+      if (i + 1 >= args.size()) throw UsageError("option --" + name + " needs a value");
+      parsed.values[name] = args[++i];
+    }
+  }
+  if (parsed.positional.size() != positionalCount)
+    throw UsageError("expected " + std::to_string(positionalCount) + " file name" +
+                     (positionalCount == 1 ? "" : "s") + ", got " +
+                     std::to_string(parsed.positional.size()));
+  return parsed;
+}
+
+SizeText ParseSizeText(const std::string& text) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+    throw UsageError("--size wants WIDTHxHEIGHT, such as 96x128, not \"" + text + "\"");
+  return {text.substr(0, x), text.substr(x + 1)};
+}

@@ -1,0 +1,51 @@
+// Command line of vexilo-make: one command word, positional file names and options.
+//
+//   vexilo-make COMMAND ARG... [--option [VALUE]]...
+//
+// Options are declared per command; an unknown option, a missing value or the wrong
+// number of positional arguments is a usage error (exit status 2).
+#pragma once
+
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A usage error: the message is shown with the usage text.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A refused check (a picture too large, a game folder without the game): exit status 2.
+class RefusedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct OptionSpec {
+  std::string name;   // without the leading "--"
+  bool takesValue;
+};
+
+struct ParsedArgs {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> values;  // options with a value
+  std::set<std::string> flags;                // options without one
+
+  bool Has(const std::string& name) const { return values.count(name) || flags.count(name); }
+  std::string Value(const std::string& name, const std::string& fallback) const;
+};
+
+// Parses args (after the command word). Raises UsageError.
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& options,
+                     size_t positionalCount);
+
+// "WxH" with two whole numbers; UsageError otherwise. The texts are kept as typed, so
+// that they pass through the same conversion as the window's size entries.
+struct SizeText {
+  std::string width;
+  std::string height;
+};
+SizeText ParseSizeText(const std::string& text);

@@ -1,0 +1,11 @@
+// vexilo-make copy IN.bmp OUT.bmp: the platform bitmap's reader and writer.
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+#include "platform/graphics.h"
+
+void RunCopy(const std::vector<std::string>& args) {
+  ParsedArgs parsed = ParseArgs(args, {}, 2);
+  TBitmap bitmap;
+  bitmap.LoadFromFile(parsed.positional[0]);
+  bitmap.SaveToFile(parsed.positional[1]);
+}

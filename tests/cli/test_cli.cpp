@@ -1,0 +1,131 @@
+// vexilo-make as a user runs it: exit statuses, messages, and the copy command.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cli/cli_args.h"
+#include "tests/support/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kTool = std::string(VEXILO_BIN_DIR) + "/vexilo-make";
+
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vexilo-cli-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A 3 x 2 24-bit BMP, rows bottom-up and padded to 12 bytes.
+std::vector<uint8_t> SmallBmp() {
+  std::vector<uint8_t> b(54 + 2 * 12, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, static_cast<uint32_t>(b.size()));
+  Put32(b, 10, 54);
+  Put32(b, 14, 40);
+  Put32(b, 18, 3);
+  Put32(b, 22, 2);
+  b[26] = 1;
+  b[28] = 24;
+  Put32(b, 34, 24);
+  for (size_t i = 54; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7);
+  for (int row = 0; row < 2; ++row) b[54 + row * 12 + 9] = b[54 + row * 12 + 10] = b[54 + row * 12 + 11] = 0;
+  return b;
+}
+
+TEST(CliArgs, ParsesPositionalsFlagsAndValues) {
+  ParsedArgs parsed = ParseArgs({"in.bmp", "--size", "96x128", "--cs", "out.bmp", "--filter=box"},
+                                {{"size", true}, {"filter", true}, {"cs", false}}, 2);
+  EXPECT_EQ(parsed.positional, (std::vector<std::string>{"in.bmp", "out.bmp"}));
+  EXPECT_EQ(parsed.Value("size", ""), "96x128");
+  EXPECT_EQ(parsed.Value("filter", ""), "box");
+  EXPECT_TRUE(parsed.Has("cs"));
+  EXPECT_FALSE(parsed.Has("tfc"));
+}
+
+TEST(CliArgs, RejectsWhatItDoesNotKnow) {
+  const std::vector<OptionSpec> options{{"size", true}, {"cs", false}};
+  EXPECT_THROW(ParseArgs({"a", "--tfc"}, options, 1), UsageError);
+  EXPECT_THROW(ParseArgs({"a", "--size"}, options, 1), UsageError);
+  EXPECT_THROW(ParseArgs({"a", "--cs=1"}, options, 1), UsageError);
+  EXPECT_THROW(ParseArgs({"a", "b"}, options, 1), UsageError);
+  EXPECT_THROW(ParseSizeText("96"), UsageError);
+  EXPECT_THROW(ParseSizeText("x96"), UsageError);
+  EXPECT_EQ(ParseSizeText("96x128").width, "96");
+  EXPECT_EQ(ParseSizeText("96x128").height, "128");
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{}, "usage:"},
+      {{"paint"}, "unknown command \"paint\""},
+      {{"copy", "only-one.bmp"}, "expected 2 file names, got 1"},
+      {{"copy", "a.bmp", "b.bmp", "--fast"}, "unknown option --fast"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = RunProcess(kTool, c.args);
+    EXPECT_EQ(r.exitStatus, 2) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CliTest, CopyKeepsTheBitmap) {
+  const auto bmp = SmallBmp();
+  {
+    std::ofstream out(Path("in.bmp"), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+  }
+  ProcessResult r = RunProcess(kTool, {"copy", Path("in.bmp"), Path("out.bmp")});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const auto copied = ReadBytes(Path("out.bmp"));
+  ASSERT_EQ(copied.size(), bmp.size());
+  EXPECT_TRUE(std::equal(bmp.begin() + 54, bmp.end(), copied.begin() + 54));
+}
+
+TEST_F(CliTest, CopyOfAMissingFileSaysWhichFile) {
+  ProcessResult r = RunProcess(kTool, {"copy", Path("missing.bmp"), Path("out.bmp")});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "Cannot open file " + Path("missing.bmp") + "\n");
+  EXPECT_FALSE(fs::exists(Path("out.bmp")));
+}
+
+TEST_F(CliTest, CopyOfANonBitmapIsRefusedClearly) {
+  {
+    std::ofstream out(Path("text.bmp"));
+    out << "not a picture";
+  }
+  ProcessResult r = RunProcess(kTool, {"copy", Path("text.bmp"), Path("out.bmp")});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "Bitmap image is not valid\n");
+}
+
+}  // namespace
