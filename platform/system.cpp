@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,6 +164,25 @@ uint32_t WinExec(const std::string& cmdLine, int showCmd) {
   }
   args.insert(args.end(), words.begin() + 1, words.end());
   return SpawnDetached(args) ? kStartedOk : kBadFormat;
+}
+
+int RunAndWait(const std::string& program, const std::vector<std::string>& args) {
+  const std::string host = DosToHostPath(program);
+  if (!IsRegularFile(host)) return -1;
+  std::vector<std::string> all{host};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (const auto& arg : all) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (::posix_spawn(&child, host.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
 }
 
 bool DirectoryExists(const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Milliseconds since an arbitrary start, wrapping at 32 bits. Differences are taken as
 // unsigned 32-bit values.
@@ -19,6 +20,11 @@ inline constexpr int SW_SHOWNORMAL = 1;
 // success, or 2 when the file is not found and 11 when it cannot be started, as the
 // platform reports them.
 uint32_t WinExec(const std::string& cmdLine, int showCmd);
+
+// Runs a program (DOS or host path) with the given arguments, without a shell, and
+// waits for it; standard streams are shared with the caller. Returns its exit status,
+// 128 + the signal number when a signal ended it, or -1 when it could not be started.
+int RunAndWait(const std::string& program, const std::vector<std::string>& args);
 
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
