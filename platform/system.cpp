@@ -25,30 +25,6 @@ bool IsRegularFile(const std::string& host) {
   return ::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// Splits a command line into words: blanks separate, double quotes group and are
-// removed, and a quoted part joins the text directly around it.
-std::vector<std::string> SplitCommandLine(const std::string& line) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;
-    } else if (!quoted && (c == ' ' || c == '\t')) {
-      if (inWord) words.push_back(std::move(word));
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord) words.push_back(std::move(word));
-  return words;
-}
-
 std::string ProgramHostDir() {
   std::string exe = ProgramFileHostPath();
   size_t slash = exe.rfind('/');
@@ -136,6 +112,28 @@ bool SpawnDetached(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
 
 uint32_t GetTickCount() {
   timespec now {};

@@ -21,6 +21,11 @@ inline constexpr int SW_SHOWNORMAL = 1;
 // platform reports them.
 uint32_t WinExec(const std::string& cmdLine, int showCmd);
 
+// The words of a command line as WinExec and the batch interpreter take them: blanks
+// separate, double quotes group and are removed, and a quoted part joins the text
+// directly before or after it: `"z:\dir\"qlumpy` is the one word `z:\dir\qlumpy`.
+std::vector<std::string> SplitCommandLine(const std::string& line);
+
 // Runs a program (DOS or host path) with the given arguments, without a shell, and
 // waits for it; standard streams are shared with the caller. Returns its exit status,
 // 128 + the signal number when a signal ended it, or -1 when it could not be started.

@@ -1,0 +1,113 @@
+#include "tools/qlumpy/indexed_picture.h"
+
+#include <cstring>
+
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr uint32_t kCoreHeaderSize = 12;   // the old header: 16-bit sizes, 3-byte palette
+constexpr uint32_t kInfoHeaderSize = 40;   // and every later header that extends it
+constexpr int kMaxSide = 32768;
+
+[[noreturn]] void Invalid(const std::string& why) { throw Exception("Not a usable BMP file: " + why); }
+
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t U32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+int32_t S32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
+
+}  // namespace
+
+IndexedPicture DecodeIndexedBmp(const uint8_t* data, size_t size) {
+  if (size < kFileHeaderSize + 4) Invalid("the file is too short");
+  if (data[0] != 'B' || data[1] != 'M') Invalid("it does not begin with \"BM\"");
+  const uint32_t pixelOffset = U32(data + 10);
+  const uint32_t headerSize = U32(data + 14);
+  if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize)
+    Invalid("unknown header size " + IntToStr(headerSize));
+  if (headerSize > size - kFileHeaderSize) Invalid("the header is truncated");
+  const uint8_t* header = data + kFileHeaderSize;
+
+  int64_t width, height;
+  uint16_t planes, bitCount;
+  uint32_t compression = 0, colorsUsed = 0;
+  size_t paletteEntrySize;
+  if (headerSize == kCoreHeaderSize) {
+    width = U16(header + 4);
+    height = U16(header + 6);
+    planes = U16(header + 8);
+    bitCount = U16(header + 10);
+    paletteEntrySize = 3;
+  } else {
+    width = S32(header + 4);
+    height = S32(header + 8);
+    planes = U16(header + 12);
+    bitCount = U16(header + 14);
+    compression = U32(header + 16);
+    colorsUsed = U32(header + 32);
+    paletteEntrySize = 4;
+  }
+  if (bitCount != 8) Invalid("it has " + IntToStr(bitCount) + " bits per pixel, not 8");
+  if (compression != 0) Invalid("it is compressed");
+  if (planes != 1) Invalid("it has " + IntToStr(planes) + " planes");
+  const bool topDown = height < 0;
+  if (topDown) height = -height;
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    Invalid("its size " + IntToStr(width) + " x " + IntToStr(height) + " is out of range");
+  if (colorsUsed > 256) Invalid("its colour table has " + IntToStr(colorsUsed) + " entries");
+  const size_t paletteCount = colorsUsed == 0 ? 256 : colorsUsed;
+
+  const size_t paletteStart = kFileHeaderSize + headerSize;
+  const size_t paletteBytes = paletteCount * paletteEntrySize;
+  if (paletteBytes > size - paletteStart) Invalid("the colour table is truncated");
+  const size_t rowBytes = (static_cast<size_t>(width) + 3) & ~size_t{3};
+  const size_t pixelBytes = rowBytes * static_cast<size_t>(height);
+  if (pixelOffset < paletteStart + paletteBytes || pixelOffset > size ||
+      pixelBytes > size - pixelOffset)
+    Invalid("the pixel data lies outside the file");
+
+  IndexedPicture picture;
+  picture.width = static_cast<int>(width);
+  picture.height = static_cast<int>(height);
+  for (size_t i = 0; i < paletteCount; ++i) {
+    const uint8_t* entry = data + paletteStart + i * paletteEntrySize;
+    picture.palette[i] = RgbColor{entry[2], entry[1], entry[0]};
+  }
+  picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int64_t y = 0; y < height; ++y) {
+    const int64_t fileRow = topDown ? y : height - 1 - y;
+    std::memcpy(picture.pixels.data() + static_cast<size_t>(y * width),
+                data + pixelOffset + static_cast<size_t>(fileRow) * rowBytes,
+                static_cast<size_t>(width));
+  }
+  return picture;
+}
+
+IndexedPicture LoadIndexedBmp(const std::string& fileName) {
+  TMemoryStream stream;
+  stream.LoadFromFile(fileName);
+  return DecodeIndexedBmp(stream.Memory(), static_cast<size_t>(stream.Size()));
+}
+
+void ApplyDecalMask(IndexedPicture& picture) {
+  std::array<uint8_t, 256> remap;
+  for (int i = 0; i < 256; ++i) remap[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  int firstBlue = -1;
+  for (int i = 0; i < 256; ++i) {
+    if (picture.palette[static_cast<size_t>(i)] == kPureBlue) {
+      if (firstBlue < 0) firstBlue = i;
+      remap[static_cast<size_t>(i)] = kMaskIndex;
+    }
+  }
+  if (firstBlue >= 0 && picture.palette[kMaskIndex] != kPureBlue) {
+    picture.palette[static_cast<size_t>(firstBlue)] = picture.palette[kMaskIndex];
+    remap[kMaskIndex] = static_cast<uint8_t>(firstBlue);
+  }
+  picture.palette[kMaskIndex] = kPureBlue;
+  for (uint8_t& pixel : picture.pixels) pixel = remap[pixel];
+}

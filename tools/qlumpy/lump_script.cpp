@@ -1,0 +1,142 @@
+#include "tools/qlumpy/lump_script.h"
+
+#include <optional>
+
+#include "platform/dospath.h"
+#include "platform/streams.h"
+#include "tools/qlumpy/indexed_picture.h"
+#include "tools/qlumpy/miptex_lump.h"
+#include "tools/qlumpy/wad3_file.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::vector<std::string> ReadScriptLines(const std::string& scriptPath) {
+  TMemoryStream stream;
+  stream.LoadFromFile(scriptPath);
+  const std::string text(reinterpret_cast<const char*>(stream.Memory()),
+                         static_cast<size_t>(stream.Size()));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// What the script has set up so far.
+struct ScriptState {
+  std::string scriptPath;
+  std::string destination;
+  int destinationLine = 0;
+  std::optional<IndexedPicture> picture;
+  bool masked = false;
+  std::vector<WadLump> lumps;
+};
+
+// A path from the script: DOS paths and absolute host paths as they are, a relative host
+// path from the script's folder.
+std::string ResolvePath(const ScriptState& state, const std::string& path) {
+  if (IsDosPath(path) || (!path.empty() && path.front() == '/')) return path;
+  const std::string folder = ExtractFileDir(state.scriptPath);
+  return folder.empty() ? path : IncludeTrailingBackslash(folder) + path;
+}
+
+std::string DefaultDestination(const std::string& scriptPath) {
+  const std::string ext = ExtractFileExt(scriptPath);
+  return scriptPath.substr(0, scriptPath.size() - ext.size()) + ".wad";
+}
+
+int ParseNumber(const std::string& text) { return StrToInt(text); }
+
+void RunLine(ScriptState& state, const std::vector<std::string>& words, int lineNumber) {
+  const std::string& first = words[0];
+  if (SameText(first, "$DEST")) {
+    if (words.size() != 2) throw Exception("$DEST takes one path");
+    state.destination = ResolvePath(state, words[1]);
+    state.destinationLine = lineNumber;
+  } else if (SameText(first, "$loadbmp")) {
+    if (words.size() != 2) throw Exception("$loadbmp takes one path");
+    state.picture = LoadIndexedBmp(ResolvePath(state, words[1]));
+    state.masked = ExtractFileName(words[1]).starts_with('{');
+    if (state.masked) ApplyDecalMask(*state.picture);
+  } else if (first.starts_with('$')) {
+    throw Exception("Unknown command " + first);
+  } else if (words.size() >= 2 && SameText(words[1], "miptex")) {
+    if (words.size() != 2 && words.size() != 6)
+      throw Exception("A miptex line is NAME miptex X Y WIDTH HEIGHT");
+    if (!state.picture) throw Exception("No picture is loaded ($loadbmp) for the lump " + first);
+    LumpRect rect;
+    if (words.size() == 6)
+      rect = LumpRect{ParseNumber(words[2]), ParseNumber(words[3]), ParseNumber(words[4]),
+                      ParseNumber(words[5])};
+    for (const WadLump& lump : state.lumps)
+      if (SameText(lump.name, first)) throw Exception("The lump " + first + " is named twice");
+    state.lumps.push_back(WadLump{first, BuildMiptexLump(*state.picture, first, rect, state.masked)});
+  } else {
+    throw Exception(words.size() >= 2 ? "Unknown lump type " + words[1]
+                                      : "Unknown command " + first);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> SplitScriptLine(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      const size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) throw Exception("A quoted text is not closed");
+      word += line.substr(i + 1, close - i - 1);
+      inWord = true;
+      i = close;
+    } else if (c == ';' || (c == '/' && i + 1 < line.size() && line[i + 1] == '/')) {
+      break;
+    } else if (IsBlank(c)) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+std::string RunLumpScript(const std::string& scriptPath) {
+  ScriptState state;
+  state.scriptPath = scriptPath;
+  state.destination = DefaultDestination(scriptPath);
+  std::vector<std::string> lines;
+  try {
+    lines = ReadScriptLines(scriptPath);
+  } catch (const Exception& error) {
+    throw ScriptError(0, error.Message());
+  }
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int lineNumber = static_cast<int>(i) + 1;
+    try {
+      const std::vector<std::string> words = SplitScriptLine(lines[i]);
+      if (!words.empty()) RunLine(state, words, lineNumber);
+    } catch (const ScriptError&) {
+      throw;
+    } catch (const Exception& error) {
+      throw ScriptError(lineNumber, error.Message());
+    }
+  }
+  try {
+    WriteFileWhole(state.destination, BuildWad3(state.lumps));
+  } catch (const Exception& error) {
+    throw ScriptError(state.destinationLine, error.Message());
+  }
+  return state.destination;
+}

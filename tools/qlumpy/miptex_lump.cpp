@@ -1,0 +1,120 @@
+#include "tools/qlumpy/miptex_lump.h"
+
+#include <cstring>
+
+#include "platform/dospath.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint8_t NearestIndex(int red, int green, int blue, const std::array<RgbColor, 256>& palette,
+                     int lastIndex) {
+  int best = 0;
+  int bestDistance = -1;
+  for (int i = 0; i <= lastIndex; ++i) {
+    const RgbColor& c = palette[static_cast<size_t>(i)];
+    const int dr = c.red - red, dg = c.green - green, db = c.blue - blue;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+      if (distance == 0) break;
+    }
+  }
+  return static_cast<uint8_t>(best);
+}
+
+bool ValidSide(int side) {
+  return side >= kMiptexMinSide && side <= kMiptexMaxSide && side % 16 == 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReduceMipLevel(const std::vector<uint8_t>& full, int width, int height,
+                                    int level, const std::array<RgbColor, 256>& palette,
+                                    bool masked) {
+  const int scale = 1 << level;
+  const int outWidth = width / scale, outHeight = height / scale;
+  const int blockPixels = scale * scale;
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight));
+  for (int oy = 0; oy < outHeight; ++oy) {
+    for (int ox = 0; ox < outWidth; ++ox) {
+      int red = 0, green = 0, blue = 0, counted = 0;
+      for (int y = oy * scale; y < (oy + 1) * scale; ++y) {
+        const uint8_t* row = full.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (int x = ox * scale; x < (ox + 1) * scale; ++x) {
+          if (masked && row[x] == kMaskIndex) continue;
+          const RgbColor& c = palette[row[x]];
+          red += c.red;
+          green += c.green;
+          blue += c.blue;
+          ++counted;
+        }
+      }
+      uint8_t& pixel = out[static_cast<size_t>(oy) * static_cast<size_t>(outWidth) + static_cast<size_t>(ox)];
+      if (masked && (blockPixels - counted) * 2 > blockPixels) {
+        pixel = kMaskIndex;
+        continue;
+      }
+      const int half = counted / 2;
+      pixel = NearestIndex((red + half) / counted, (green + half) / counted, (blue + half) / counted,
+                           palette, masked ? kMaskIndex - 1 : 255);
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> BuildMiptexLump(const IndexedPicture& picture, const std::string& name,
+                                     const LumpRect& rect, bool masked) {
+  if (name.empty() || name.size() >= kMiptexNameSize)
+    throw Exception("The lump name \"" + name + "\" must have 1 to 15 characters");
+  for (int field : {rect.x, rect.y, rect.width, rect.height})
+    if (field < -1) throw Exception("The lump's position and size must be -1 or above");
+  const int x = rect.x < 0 ? 0 : rect.x;
+  const int y = rect.y < 0 ? 0 : rect.y;
+  const int width = rect.width < 0 ? picture.width - x : rect.width;
+  const int height = rect.height < 0 ? picture.height - y : rect.height;
+  if (static_cast<int64_t>(x) + width > picture.width ||
+      static_cast<int64_t>(y) + height > picture.height || width <= 0 || height <= 0)
+    throw Exception("The lump " + IntToStr(x) + "," + IntToStr(y) + " " + IntToStr(width) + " x " +
+                    IntToStr(height) + " is larger than the picture (" + IntToStr(picture.width) +
+                    " x " + IntToStr(picture.height) + ")");
+  if (!ValidSide(width) || !ValidSide(height))
+    throw Exception("The lump size " + IntToStr(width) + " x " + IntToStr(height) +
+                    " is not a multiple of 16 from 16 to 256");
+
+  std::vector<uint8_t> level0(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (int row = 0; row < height; ++row)
+    std::memcpy(level0.data() + static_cast<size_t>(row) * static_cast<size_t>(width),
+                picture.pixels.data() + static_cast<size_t>(y + row) * static_cast<size_t>(picture.width) +
+                    static_cast<size_t>(x),
+                static_cast<size_t>(width));
+
+  std::vector<uint8_t> lump(40);
+  const std::string upper = UpperCase(name);
+  std::memcpy(lump.data(), upper.data(), upper.size());
+  PutU32(lump, 16, static_cast<uint32_t>(width));
+  PutU32(lump, 20, static_cast<uint32_t>(height));
+  for (int level = 0; level < kMipLevels; ++level) {
+    PutU32(lump, 24 + 4 * static_cast<size_t>(level), static_cast<uint32_t>(lump.size()));
+    if (level == 0) {
+      lump.insert(lump.end(), level0.begin(), level0.end());
+    } else {
+      const auto reduced = ReduceMipLevel(level0, width, height, level, picture.palette, masked);
+      lump.insert(lump.end(), reduced.begin(), reduced.end());
+    }
+  }
+  lump.push_back(0x00);  // palette count 256, little-endian
+  lump.push_back(0x01);
+  for (const RgbColor& c : picture.palette) {
+    lump.push_back(c.red);
+    lump.push_back(c.green);
+    lump.push_back(c.blue);
+  }
+  while (lump.size() % 4 != 0) lump.push_back(0);
+  return lump;
+}

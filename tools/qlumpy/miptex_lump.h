@@ -1,0 +1,47 @@
+// The miptex lump: one picture with its four mip levels and its palette, as a WAD3
+// file holds it (little-endian throughout).
+//
+//   offset  size        field
+//   0       16          name, zero-padded (at most 15 characters)
+//   16      4, 4        width, height (each a multiple of 16, 16 to 256)
+//   24      4 x 4       offsets of the four mip levels from the lump's start
+//   40      w*h         level 0, rows top-down; then level 1 (w/2 x h/2), 2 (w/4), 3 (w/8)
+//   ...     2           palette count, 256
+//   ...     768         palette, red green blue
+//   ...     0..3        zero padding to a multiple of 4
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/qlumpy/indexed_picture.h"
+
+inline constexpr int kMiptexMinSide = 16;
+inline constexpr int kMiptexMaxSide = 256;
+inline constexpr size_t kMiptexNameSize = 16;
+inline constexpr int kMipLevels = 4;
+
+// A rectangle of the loaded picture; -1 in a field means the whole picture (x, y: 0;
+// width, height: up to the picture's edge).
+struct LumpRect {
+  int x = -1;
+  int y = -1;
+  int width = -1;
+  int height = -1;
+};
+
+// Level `level` (1 to 3) of the mip chain from the full-size pixels: every pixel comes
+// from its 2^level square block. In a masked decal a pixel is 255 where more than half
+// of its block is 255, else the mean colour of the block's other pixels mapped to the
+// nearest palette colour among 0 to 254; otherwise the mean of the whole block, mapped
+// among 0 to 255. Nearest: squared RGB distance, lowest index on ties.
+std::vector<uint8_t> ReduceMipLevel(const std::vector<uint8_t>& full, int width, int height,
+                                    int level, const std::array<RgbColor, 256>& palette,
+                                    bool masked);
+
+// Cuts rect out of picture and builds the whole lump. Raises Exception for a name that
+// is empty or longer than 15 characters, a rectangle outside the picture, or a size that
+// is not a multiple of 16 from 16 to 256.
+std::vector<uint8_t> BuildMiptexLump(const IndexedPicture& picture, const std::string& name,
+                                     const LumpRect& rect, bool masked);

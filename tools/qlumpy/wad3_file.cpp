@@ -1,0 +1,85 @@
+#include "tools/qlumpy/wad3_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dospath.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PadTo4(std::vector<uint8_t>& out) {
+  while (out.size() % 4 != 0) out.push_back(0);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildWad3(const std::vector<WadLump>& lumps) {
+  std::vector<uint8_t> out{'W', 'A', 'D', '3'};
+  AppendU32(out, static_cast<uint32_t>(lumps.size()));
+  AppendU32(out, 0);  // directory offset, known at the end
+  std::vector<uint32_t> offsets;
+  for (const WadLump& lump : lumps) {
+    PadTo4(out);
+    offsets.push_back(static_cast<uint32_t>(out.size()));
+    out.insert(out.end(), lump.data.begin(), lump.data.end());
+  }
+  PadTo4(out);
+  const auto directory = static_cast<uint32_t>(out.size());
+  for (size_t i = 0; i < lumps.size(); ++i) {
+    const auto size = static_cast<uint32_t>(lumps[i].data.size());
+    AppendU32(out, offsets[i]);
+    AppendU32(out, size);  // on disk
+    AppendU32(out, size);  // in memory: never compressed
+    out.push_back(kWadTypeMiptex);
+    out.push_back(0);  // compression
+    out.push_back(0);  // pad
+    out.push_back(0);
+    char name[16] = {};
+    const std::string upper = UpperCase(lumps[i].name.substr(0, 15));
+    std::memcpy(name, upper.data(), upper.size());
+    out.insert(out.end(), name, name + 16);
+  }
+  for (int i = 0; i < 4; ++i) out[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(directory >> (8 * i));
+  return out;
+}
+
+void WriteFileWhole(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+  const std::string host = DosToHostPath(fileName);
+  std::string temporary = host + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) throw EFCreateError(Format(SFCreateError, {fileName}));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    throw EWriteError(SWriteError);
+  }
+  if (::rename(temporary.c_str(), host.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    throw EFCreateError(Format(SFCreateError, {fileName}));
+  }
+}
