@@ -10,6 +10,26 @@
 // the matching last end do the work, so a program and its tests may each hold a guard.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+
+// One entry of the image modules' format list.
+struct ImageFileFormat {
+  std::string extension;  // upper case, without dot
+  TGraphicClass graphicClass;
+};
+
+// Registers graphicClass with the platform picture container for the extension (which
+// stores it in lower case), then records (upper-case extension, class) in the format
+// list. Only between start and end (EVazodereError otherwise).
+void RegisterImageFileFormat(const std::string& extension, const std::string& description,
+                             TGraphicClass graphicClass);
+
+// The format list, in order of registration; empty outside start and end.
+const std::vector<ImageFileFormat>& ImageFileFormats();
+
 void StartImageModules();
 void EndImageModules();
 

@@ -1,0 +1,113 @@
+#include "imaging/bitmap_graphic.h"
+
+#include <memory>
+
+#include "imaging/bmp_decoder.h"
+#include "imaging/resolution.h"
+#include "platform/sysutils.h"
+
+const TGraphicClassInfo& TBitmapGraphic::StaticClass() {
+  static const TGraphicClassInfo info{
+      "TBitmapGraphic", &TDibGraphic::StaticClass(),
+      []() -> std::unique_ptr<TGraphic> { return std::make_unique<TBitmapGraphic>(); }};
+  return info;
+}
+
+void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one image*/) {
+  // 1. The file must start at position 0 of the stream that is read; a stream
+  //    positioned elsewhere is copied from there into memory first.
+  std::unique_ptr<TMemoryStream> copy;
+  TStream* stream = &source;
+  const int64_t start = source.Position();
+  if (start != 0) {
+    copy = std::make_unique<TMemoryStream>();
+    const int64_t size = source.Size() - start;
+    if (size > 0) {
+      copy->SetSize(size);
+      copy->SetSize(source.Read(copy->Memory(), size));
+    }
+    stream = copy.get();
+  }
+
+  // 2. The resolution fields of a 40-byte info header. A file too short for them
+  //    gives 0; the decoder and the fallback judge the file itself.
+  uint8_t resolution[8] = {};
+  stream->Seek(38, TSeekOrigin::soBeginning);
+  stream->Read(resolution, sizeof resolution);
+  auto i32 = [](const uint8_t* p) {
+    return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                (static_cast<uint32_t>(p[3]) << 24));
+  };
+  const int32_t xPelsPerMeter = i32(resolution);
+  const int32_t yPelsPerMeter = i32(resolution + 4);
+  stream->Seek(0, TSeekOrigin::soBeginning);
+
+  // 3. Primary path: our decoder straight into the pixel memory. Any failure in it,
+  //    of whatever kind, leads to the fallback.
+  lastDecoderError_.clear();
+  try {
+    if (!BmpGuessFileType("File.bmp")) throw EGbmError("gbm_guess_filetype failed.");
+    BmpHeader header;
+    if (!BmpReadHeader(*stream, header)) throw EGbmError("gbm_read_header failed.");
+    ImageFormat format;
+    switch (header.bitsPerPixel) {
+      case 1: format = ImageFormat::imfBilevel; break;
+      case 4: format = ImageFormat::imfPalette4; break;
+      case 8: format = ImageFormat::imfPalette8; break;
+      case 24: format = ImageFormat::imfRgb24; break;
+      default: throw EGbmError("Internal error: Invalid image format");
+    }
+    PaletteRecord palette{};
+    const bool indexed = format != ImageFormat::imfRgb24;
+    if (indexed) {
+      BmpRgb colours[256] = {};
+      if (!BmpReadPalette(*stream, header, colours)) throw EGbmError("gbm_read_header failed.");
+      palette.palVersion = PaletteVersion;
+      palette.palNumEntries = static_cast<uint16_t>(1 << header.bitsPerPixel);
+      for (int i = 0; i < palette.palNumEntries; ++i)
+        palette.palPalEntry[i] = PALETTEENTRY{colours[i].red, colours[i].green, colours[i].blue, 0};
+    }
+    NewImage(header.width, header.height, format, indexed ? &palette : nullptr, 0, 0);
+    if (!BmpReadData(*stream, header, Bits(), RowSize())) throw EGbmError("gbm_read_data failed.");
+    lastReadPath_ = ReadPath::Decoder;
+  } catch (const std::exception& error) {
+    lastDecoderError_ = error.what();
+    lastReadPath_ = ReadPath::None;
+  } catch (...) {
+    lastDecoderError_ = "unknown failure";
+    lastReadPath_ = ReadPath::None;
+  }
+
+  // 4. Fallback: the platform bitmap reads it; its exceptions reach the caller. The
+  //    bitmap is turned into the display's format here, so Assign needs no copy.
+  if (lastReadPath_ != ReadPath::Decoder) {
+    stream->Seek(0, TSeekOrigin::soBeginning);
+    TBitmap bitmap;
+    bitmap.LoadFromStream(*stream);
+    bitmap.SetHandleType(TBitmapHandleType::bmDDB);
+    Assign(&bitmap);
+    lastReadPath_ = ReadPath::Fallback;
+  }
+
+  // 5. The file's resolution replaces whatever the path gave the image.
+  SetXDpi(DpiOfFileResolution(xPelsPerMeter));
+  SetYDpi(DpiOfFileResolution(yPelsPerMeter));
+  // 6. The in-memory copy goes with `copy`.
+}
+
+void TBitmapGraphic::SaveToStream(TStream& stream) {
+  const BITMAPINFOHEADER& info = InfoHeader().bmiHeader;
+  const uint32_t paletteBytes = 4 * info.biClrUsed;  // 0 for imfRgb24
+  const uint32_t imageBytes = info.biSizeImage;
+  const uint32_t headersBytes = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+
+  BITMAPFILEHEADER file{};
+  file.bfType = BMP_SIGNATURE;
+  file.bfSize = headersBytes + paletteBytes + imageBytes;
+  file.bfOffBits = headersBytes + paletteBytes;
+  // Four writes, as the format lays them out; their counts are not checked.
+  stream.Write(&file, sizeof file);
+  stream.Write(&info, sizeof info);
+  if (paletteBytes > 0) stream.Write(InfoHeader().bmiColors, paletteBytes);
+  if (imageBytes > 0) stream.Write(Bits(), imageBytes);
+}

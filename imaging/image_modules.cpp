@@ -1,0 +1,64 @@
+#include "imaging/image_modules.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "colour/default_palettes.h"
+#include "imaging/bitmap_graphic.h"
+#include "imaging/dib_graphic.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+struct ModuleState {
+  int starts = 0;  // nesting depth of StartImageModules
+  std::vector<ImageFileFormat> formats;
+};
+
+ModuleState& State() {
+  static ModuleState state;
+  return state;
+}
+
+std::string UpperCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+void Teardown() {
+  TPicture::UnregisterGraphicClass(&TDibGraphic::StaticClass());
+  State().formats.clear();
+  FreeDefaultPalettes();
+}
+
+}  // namespace
+
+void RegisterImageFileFormat(const std::string& extension, const std::string& description,
+                             TGraphicClass graphicClass) {
+  if (State().starts == 0) throw EVazodereError("Internal error: image modules not started");
+  TPicture::RegisterFileFormat(extension, description, graphicClass);
+  State().formats.push_back({UpperCase(extension), graphicClass});
+}
+
+const std::vector<ImageFileFormat>& ImageFileFormats() { return State().formats; }
+
+void StartImageModules() {
+  if (State().starts++ > 0) return;
+  try {
+    CreateDefaultPalettes();
+    State().formats.clear();
+    TPicture::RegisterClipboardFormat(CF_BITMAP, &TDibGraphic::StaticClass());
+    RegisterImageFileFormat("BMP", "Bitmap file", &TBitmapGraphic::StaticClass());
+  } catch (...) {
+    Teardown();
+    State().starts = 0;
+    throw;
+  }
+}
+
+void EndImageModules() {
+  if (State().starts == 0) return;
+  if (--State().starts > 0) return;
+  Teardown();
+}
