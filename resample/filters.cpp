@@ -1,0 +1,116 @@
+// The filter kernels in extended precision. Each "single(...)" marks an intermediate
+// that the filter's definition stores as a single-precision value; every result is
+// rounded to single on return. Multiplying or adding the exact constants 0.5, 0.75,
+// 1.5, 2, 3, 6, 7, 12 and 20 needs no care; 2/3, 1/6, 16/3, 7/3, 32/3 and pi are
+// extended-precision values.
+#include "resample/filters.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/sysutils.h"
+
+namespace {
+
+using Extended = long double;
+
+constexpr Extended kPi = std::numbers::pi_v<Extended>;
+constexpr Extended kTwoThirds = 2.0L / 3.0L;
+constexpr Extended kOneSixth = 1.0L / 6.0L;
+constexpr Extended kSixteenThirds = 16.0L / 3.0L;
+constexpr Extended kSevenThirds = 7.0L / 3.0L;
+constexpr Extended kThirtyTwoThirds = 32.0L / 3.0L;
+
+float single(Extended value) { return static_cast<float>(value); }
+
+Extended Magnitude(float x) { return std::fabs(static_cast<Extended>(x)); }
+
+}  // namespace
+
+float BoxKernel(float x) {
+  return (x > -0.5f && x <= 0.5f) ? 1.0f : 0.0f;
+}
+
+float TriangleKernel(float x) {
+  const Extended a = Magnitude(x);
+  if (a < 1) return single(1 - a);
+  return 0.0f;
+}
+
+float HermiteKernel(float x) {
+  const Extended a = Magnitude(x);
+  if (a < 1) return single((2 * a - 3) * (a * a) + 1);
+  return 0.0f;
+}
+
+float BellKernel(float x) {
+  const Extended a = Magnitude(x);
+  if (a < 0.5L) return single(0.75L - a * a);
+  if (a < 1.5L) {
+    const Extended b = single(a - 1.5L);
+    return single(0.5L * (b * b));
+  }
+  return 0.0f;
+}
+
+float BSplineKernel(float x) {
+  const Extended a = Magnitude(x);
+  if (a < 1) {
+    const Extended t = single(a * a);
+    return single(0.5L * t * a - t + kTwoThirds);
+  }
+  if (a < 2) {
+    const Extended b = single(2 - a);
+    return single((b * b) * kOneSixth * b);
+  }
+  return 0.0f;
+}
+
+float SineCardinal(float x) {
+  if (x == 0.0f) return 1.0f;
+  const Extended p = single(kPi * x);
+  // The sine of an infinite angle is an invalid operation, which the platform
+  // reports rather than masks.
+  if (!std::isfinite(p)) throw EInvalidOp(SInvalidOp);
+  return single(std::sin(p) / p);
+}
+
+float Lanczos3Kernel(float x) {
+  const Extended a = Magnitude(x);
+  if (a < 3) {
+    const Extended s1 = SineCardinal(static_cast<float>(a));
+    const Extended s2 = SineCardinal(single(a / 3));
+    return single(s2 * s1);
+  }
+  return 0.0f;
+}
+
+float MitchellKernel(float x) {
+  const Extended a = Magnitude(x);
+  const Extended t = single(a * a);
+  if (a < 1) {
+    const Extended q = single(7 * a * t - 12 * t + kSixteenThirds);
+    return single(q / 6);
+  }
+  if (a < 2) {
+    const Extended q = single(-kSevenThirds * a * t + 12 * t - 20 * a + kThirtyTwoThirds);
+    return single(q / 6);
+  }
+  return 0.0f;
+}
+
+int FilterRowNamed(std::string_view name) {
+  for (int row = 0; row < FilterCount; ++row) {
+    const std::string_view candidate = FilterTable[row].Name;
+    if (candidate.size() != name.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < name.size() && same; ++i) {
+      const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+      };
+      same = lower(candidate[i]) == lower(name[i]);
+    }
+    if (same) return row;
+  }
+  return -1;
+}

@@ -1,0 +1,184 @@
+#include "resample/vector_passes.h"
+
+#include <immintrin.h>
+
+#include <array>
+
+#define VECTOR_TARGET __attribute__((target("avx2,fma")))
+
+namespace vector_passes {
+namespace {
+
+// Shuffle masks that gather channel c of sixteen pixels of `stride` bytes from the
+// part-th sixteen bytes of their memory: byte p of the result takes byte
+// stride*p + c - 16*part of that part when it lies inside it.
+template <int Stride>
+constexpr std::array<std::array<std::array<int8_t, 16>, Stride>, 3> GatherMasks() {
+  std::array<std::array<std::array<int8_t, 16>, Stride>, 3> masks{};
+  for (int c = 0; c < 3; ++c) {
+    for (int part = 0; part < Stride; ++part) {
+      for (int p = 0; p < 16; ++p) {
+        const int at = Stride * p + c - 16 * part;
+        masks[c][part][p] = (at >= 0 && at < 16) ? static_cast<int8_t>(at) : int8_t{-128};
+      }
+    }
+  }
+  return masks;
+}
+
+constexpr auto kMasks3 = GatherMasks<3>();
+constexpr auto kMasks4 = GatherMasks<4>();
+
+// Splits sixteen pixels at `pixels` into their blue, green and red bytes.
+template <int Stride>
+VECTOR_TARGET inline void SplitChannels(const uint8_t* pixels, __m128i channels[3]) {
+  const int8_t* table = Stride == 3 ? &kMasks3[0][0][0] : &kMasks4[0][0][0];
+  __m128i parts[Stride];
+  for (int part = 0; part < Stride; ++part) {
+    parts[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * part));
+  }
+  for (int c = 0; c < 3; ++c) {
+    __m128i value = _mm_setzero_si128();
+    for (int part = 0; part < Stride; ++part) {
+      const __m128i mask = _mm_loadu_si128(
+          reinterpret_cast<const __m128i*>(table + (c * Stride + part) * 16));
+      value = _mm_or_si128(value, _mm_shuffle_epi8(parts[part], mask));
+    }
+    channels[c] = value;
+  }
+}
+
+// Transposes sixteen rows of sixteen bytes in place: afterwards v[j] holds byte j of
+// every row, row k in byte k.
+VECTOR_TARGET inline void Transpose16(__m128i v[16]) {
+  __m128i a[16], b[16];
+  for (int i = 0; i < 8; ++i) {  // bytes of row pairs
+    a[i] = _mm_unpacklo_epi8(v[2 * i], v[2 * i + 1]);      // columns 0-7
+    a[8 + i] = _mm_unpackhi_epi8(v[2 * i], v[2 * i + 1]);  // columns 8-15
+  }
+  for (int h = 0; h < 2; ++h) {  // pairs of row pairs
+    for (int i = 0; i < 4; ++i) {
+      b[8 * h + i] = _mm_unpacklo_epi16(a[8 * h + 2 * i], a[8 * h + 2 * i + 1]);
+      b[8 * h + 4 + i] = _mm_unpackhi_epi16(a[8 * h + 2 * i], a[8 * h + 2 * i + 1]);
+    }
+  }
+  // b[8h + 4q + i]: rows 4i..4i+3, columns 8h + 4q .. 8h + 4q + 3 (4 bytes per column).
+  for (int h = 0; h < 2; ++h) {
+    for (int q = 0; q < 2; ++q) {
+      const __m128i* s = b + 8 * h + 4 * q;
+      const __m128i lo01 = _mm_unpacklo_epi32(s[0], s[1]);  // cols +0,+1: rows 0-7
+      const __m128i hi01 = _mm_unpackhi_epi32(s[0], s[1]);  // cols +2,+3: rows 0-7
+      const __m128i lo23 = _mm_unpacklo_epi32(s[2], s[3]);  // cols +0,+1: rows 8-15
+      const __m128i hi23 = _mm_unpackhi_epi32(s[2], s[3]);  // cols +2,+3: rows 8-15
+      const int column = 8 * h + 4 * q;
+      v[column + 0] = _mm_unpacklo_epi64(lo01, lo23);
+      v[column + 1] = _mm_unpackhi_epi64(lo01, lo23);
+      v[column + 2] = _mm_unpacklo_epi64(hi01, hi23);
+      v[column + 3] = _mm_unpackhi_epi64(hi01, hi23);
+    }
+  }
+}
+
+VECTOR_TARGET inline void StoreLanes(__m128i bytes, float* out) {
+  _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)));
+  _mm256_store_ps(out + 8, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(bytes, 8))));
+}
+
+template <int Stride>
+VECTOR_TARGET void BuildBlockOf(const uint8_t* const rows[kLanes], int width, float* block) {
+  int j = 0;
+  for (; j + 16 <= width; j += 16) {
+    __m128i channels[3][16];
+    for (int k = 0; k < kLanes; ++k) {
+      __m128i split[3];
+      SplitChannels<Stride>(rows[k] + Stride * j, split);
+      channels[0][k] = split[0];
+      channels[1][k] = split[1];
+      channels[2][k] = split[2];
+    }
+    for (int c = 0; c < 3; ++c) {
+      Transpose16(channels[c]);
+      for (int p = 0; p < 16; ++p) {
+        StoreLanes(channels[c][p], block + (j + p) * kBlockColumnFloats + c * kLanes);
+      }
+    }
+  }
+  for (; j < width; ++j) {
+    for (int c = 0; c < 3; ++c) {
+      float* out = block + j * kBlockColumnFloats + c * kLanes;
+      for (int k = 0; k < kLanes; ++k) out[k] = rows[k][Stride * j + c];
+    }
+  }
+}
+
+// Clamps to 0..255 and rounds halves to even (the default rounding of the
+// conversion), giving eight bytes.
+VECTOR_TARGET inline __m128i ChannelBytes(__m256 sum) {
+  const __m256 clamped =
+      _mm256_min_ps(_mm256_max_ps(sum, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  const __m256i whole = _mm256_cvtps_epi32(clamped);
+  const __m128i words =
+      _mm_packus_epi32(_mm256_castsi256_si128(whole), _mm256_extracti128_si256(whole, 1));
+  return _mm_packus_epi16(words, words);
+}
+
+VECTOR_TARGET inline __m256 LoadBytesAsFloats(const uint8_t* at) {
+  return _mm256_cvtepi32_ps(
+      _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at))));
+}
+
+}  // namespace
+
+bool Available() {
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+VECTOR_TARGET void BuildBlock(const uint8_t* const rows[kLanes], int stride, int width,
+                              float* block) {
+  if (stride == 3) {
+    BuildBlockOf<3>(rows, width, block);
+  } else {
+    BuildBlockOf<4>(rows, width, block);
+  }
+}
+
+VECTOR_TARGET void FilterBlock(const float* block, const int32_t* index, const float* weight,
+                               int taps, uint8_t* out) {
+  __m256 sum[6];
+  for (__m256& s : sum) s = _mm256_setzero_ps();
+  for (int t = 0; t < taps; ++t) {
+    const __m256 w = _mm256_broadcast_ss(weight + t);
+    const float* column = block + static_cast<ptrdiff_t>(index[t]) * kBlockColumnFloats;
+    for (int i = 0; i < 6; ++i) {
+      sum[i] = _mm256_fmadd_ps(_mm256_load_ps(column + 8 * i), w, sum[i]);
+    }
+  }
+  for (int i = 0; i < 6; ++i) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8 * i), ChannelBytes(sum[i]));
+  }
+}
+
+VECTOR_TARGET void FilterRows(const uint8_t* const planes[3], size_t rowStride,
+                              int paddedWidth, const int32_t* index, const float* weight,
+                              int taps, uint8_t* const out[3]) {
+  for (int x = 0; x < paddedWidth; x += kLanes) {
+    __m256 sum[6];
+    for (__m256& s : sum) s = _mm256_setzero_ps();
+    for (int t = 0; t < taps; ++t) {
+      const __m256 w = _mm256_broadcast_ss(weight + t);
+      const size_t offset = static_cast<size_t>(index[t]) * rowStride + x;
+      for (int c = 0; c < 3; ++c) {
+        sum[2 * c] = _mm256_fmadd_ps(LoadBytesAsFloats(planes[c] + offset), w, sum[2 * c]);
+        sum[2 * c + 1] =
+            _mm256_fmadd_ps(LoadBytesAsFloats(planes[c] + offset + 8), w, sum[2 * c + 1]);
+      }
+    }
+    for (int c = 0; c < 3; ++c) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out[c] + x), ChannelBytes(sum[2 * c]));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out[c] + x + 8),
+                       ChannelBytes(sum[2 * c + 1]));
+    }
+  }
+}
+
+}  // namespace vector_passes
