@@ -1,0 +1,502 @@
+// The software GDI: bitmaps, device contexts, palettes and the blit entry points.
+// The pixel conversion itself lives in gdi_pixels.cpp.
+#include "platform/gdi.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/gdi_internal.h"
+
+namespace {
+
+// Which device context a bitmap is selected into: a bitmap lives in one at a time.
+std::mutex selectionMutex;
+std::unordered_map<const GdiBitmap*, GdiDC*>& Selections() {
+  static std::unordered_map<const GdiBitmap*, GdiDC*> map;
+  return map;
+}
+
+// The 1 x 1 monochrome bitmap every fresh memory DC holds; never deleted.
+HBITMAP StockBitmap() {
+  static HBITMAP stock = gdi::NewBitmap(1, 1, 1, false, gdi::MonochromeColors(), nullptr);
+  return stock;
+}
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+size_t RoundUpToHugePage(size_t size) { return (size + kHugePage - 1) & ~(kHugePage - 1); }
+
+// A header of a DIB handed to the blits, as a pixel source; false when it is unusable.
+bool SourceOfInfo(const BITMAPINFO* info, const void* bits, gdi::PixelSource& out) {
+  if (!info || !bits) return false;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 ||
+      h.biHeight == std::numeric_limits<int32_t>::min())
+    return false;
+  const int bitCount = h.biBitCount;
+  if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+      bitCount != 32)
+    return false;
+  const bool bitFields = h.biCompression == BI_BITFIELDS;
+  if (h.biCompression != BI_RGB && !(bitFields && (bitCount == 16 || bitCount == 32)))
+    return false;
+  out.width = h.biWidth;
+  out.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  out.topDown = h.biHeight < 0;
+  out.bitCount = bitCount;
+  out.rowSize = DibRowSize(out.width, bitCount);
+  if (gdi::PixelBytes(out.width, out.height, bitCount) < 0) return false;
+  out.bits = static_cast<const uint8_t*>(bits);
+  if (bitCount <= 8) {
+    const uint32_t full = 1u << bitCount;
+    out.colorCount = static_cast<int>(h.biClrUsed == 0 || h.biClrUsed > full ? full : h.biClrUsed);
+    out.colors = info->bmiColors;
+  }
+  uint32_t stored[3] = {0, 0, 0};
+  if (bitFields) std::memcpy(stored, info->bmiColors, sizeof stored);
+  gdi::EffectiveMasks(bitCount, stored, out.masks);
+  return true;
+}
+
+bool ValidBitCount(int bitCount) {
+  return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
+         bitCount == 32;
+}
+
+}  // namespace
+
+// ---- Memory and bitmaps --------------------------------------------------------------------
+
+int64_t DibRowSize(int64_t width, int bitCount) { return ((width * bitCount + 31) / 32) * 4; }
+
+uint8_t* AllocatePixelMemory(size_t size) {
+  if (size < kHugePage) return static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1));
+  // Anonymous memory is zero-filled; aligned to a huge page and marked for huge pages,
+  // touching it costs one fault per 2 MiB instead of one per 4 KiB.
+  const size_t length = RoundUpToHugePage(size);
+  if (length < size || length > std::numeric_limits<size_t>::max() - kHugePage) return nullptr;
+  void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) return nullptr;
+  auto start = reinterpret_cast<uintptr_t>(raw);
+  uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+  if (aligned > start) ::munmap(raw, aligned - start);
+  size_t tail = (start + length + kHugePage) - (aligned + length);
+  if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + length), tail);
+  ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+  return reinterpret_cast<uint8_t*>(aligned);
+}
+
+void FreePixelMemory(uint8_t* memory, size_t size) {
+  if (!memory) return;
+  if (size < kHugePage) std::free(memory);
+  else ::munmap(memory, RoundUpToHugePage(size));
+}
+
+GdiBitmap::~GdiBitmap() { FreePixelMemory(bits, allocated); }
+
+namespace gdi {
+
+int64_t PixelBytes(int64_t width, int64_t height, int bitCount) {
+  if (width < 1 || height < 1 || width > std::numeric_limits<int32_t>::max() ||
+      height > std::numeric_limits<int32_t>::max())
+    return -1;
+  const int64_t row = DibRowSize(width, bitCount);  // at most 2^36: no overflow
+  if (row > kMaxPixelBytes || height > kMaxPixelBytes / row) return -1;
+  return row * height;
+}
+
+const std::vector<RGBQUAD>& MonochromeColors() {
+  static const std::vector<RGBQUAD> colors{{0, 0, 0, 0}, {255, 255, 255, 0}};
+  return colors;
+}
+
+HBITMAP NewBitmap(int width, int height, int bitCount, bool isDib,
+                  const std::vector<RGBQUAD>& colors, const uint32_t* masks) {
+  if (!ValidBitCount(bitCount)) return nullptr;
+  const int64_t bytes = PixelBytes(width, height, bitCount);
+  if (bytes < 0) return nullptr;
+  uint8_t* memory = AllocatePixelMemory(static_cast<size_t>(bytes));
+  if (!memory) return nullptr;
+  auto* bitmap = new GdiBitmap;
+  bitmap->width = width;
+  bitmap->height = height;
+  bitmap->bitCount = bitCount;
+  bitmap->isDib = isDib;
+  bitmap->rowSize = static_cast<int32_t>(DibRowSize(width, bitCount));
+  bitmap->bits = memory;
+  bitmap->allocated = static_cast<size_t>(bytes);
+  if (bitCount <= 8) {
+    const size_t full = size_t{1} << bitCount;
+    bitmap->colors.assign(colors.begin(), colors.begin() + std::min(full, colors.size()));
+  } else {
+    bitmap->colors.assign(colors.begin(), colors.begin() + std::min<size_t>(256, colors.size()));
+  }
+  if (masks && (bitCount == 16 || bitCount == 32))
+    std::copy(masks, masks + 3, bitmap->masks);
+  return bitmap;
+}
+
+}  // namespace gdi
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned usage, void** bits, HANDLE,
+                         uint32_t) {
+  if (bits) *bits = nullptr;
+  if (!info || usage != DIB_RGB_COLORS) return nullptr;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight <= 0 ||
+      h.biPlanes != 1 || !ValidBitCount(h.biBitCount))
+    return nullptr;
+  const bool bitFields = h.biCompression == BI_BITFIELDS;
+  if (h.biCompression != BI_RGB && !(bitFields && (h.biBitCount == 16 || h.biBitCount == 32)))
+    return nullptr;
+  std::vector<RGBQUAD> colors;
+  if (h.biBitCount <= 8) {
+    const uint32_t full = 1u << h.biBitCount;
+    const uint32_t count = h.biClrUsed == 0 || h.biClrUsed > full ? full : h.biClrUsed;
+    colors.assign(info->bmiColors, info->bmiColors + count);
+  }
+  uint32_t masks[3] = {0, 0, 0};
+  if (bitFields) std::memcpy(masks, info->bmiColors, sizeof masks);
+  HBITMAP bitmap = gdi::NewBitmap(h.biWidth, h.biHeight, h.biBitCount, true, colors, masks);
+  if (!bitmap) return nullptr;
+  bitmap->xPelsPerMeter = h.biXPelsPerMeter;
+  bitmap->yPelsPerMeter = h.biYPelsPerMeter;
+  if (bits) *bits = bitmap->bits;
+  return bitmap;
+}
+
+HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel,
+                     const void* bits) {
+  const bool mono = planes * bitsPerPixel == 1;
+  HBITMAP bitmap = mono ? gdi::NewBitmap(width, height, 1, false, gdi::MonochromeColors(), nullptr)
+                        : gdi::NewBitmap(width, height, DISPLAY_BITS_PER_PIXEL, false, {}, nullptr);
+  if (!bitmap || !bits) return bitmap;
+  if (!mono && planes * bitsPerPixel != DISPLAY_BITS_PER_PIXEL) return bitmap;  // layout unknown
+  // Rows come top-down and padded to 2 bytes.
+  const size_t rowBytes = mono ? static_cast<size_t>((width + 15) / 16) * 2
+                               : static_cast<size_t>(width) * 4;
+  const auto* in = static_cast<const uint8_t*>(bits);
+  const size_t copy = std::min(rowBytes, static_cast<size_t>(bitmap->rowSize));
+  for (int y = 0; y < height; ++y) std::memcpy(bitmap->Row(y), in + y * rowBytes, copy);
+  return bitmap;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  // Compatible with what the DC holds: a DC with its monochrome stock bitmap (or another
+  // monochrome device bitmap) gives a monochrome bitmap, as on the platform.
+  if (dc && dc->bitmap && !dc->bitmap->isDib && dc->bitmap->bitCount == 1)
+    return CreateBitmap(width, height, 1, 1, nullptr);
+  return CreateBitmap(width, height, 1, DISPLAY_BITS_PER_PIXEL, nullptr);
+}
+
+// ---- Device contexts ---------------------------------------------------------------------
+
+HDC CreateCompatibleDC(HDC) {
+  auto* dc = new GdiDC;
+  dc->bitmap = StockBitmap();
+  return dc;
+}
+
+bool DeleteDC(HDC dc) {
+  if (!dc) return false;
+  {
+    std::lock_guard lock(selectionMutex);
+    if (dc->bitmap) Selections().erase(dc->bitmap);
+  }
+  delete dc;
+  return true;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  if (!dc || !object) return nullptr;
+  if (object->kind == GdiObjectKind::Palette)
+    return SelectPalette(dc, static_cast<HPALETTE>(object), false);
+  auto* bitmap = static_cast<HBITMAP>(object);
+  if (bitmap == dc->bitmap) return bitmap;
+  std::lock_guard lock(selectionMutex);
+  auto& selections = Selections();
+  if (bitmap != StockBitmap()) {
+    auto it = selections.find(bitmap);
+    if (it != selections.end() && it->second != dc) return nullptr;  // held by another DC
+    selections[bitmap] = dc;
+  }
+  HBITMAP previous = dc->bitmap;
+  if (previous) selections.erase(previous);
+  dc->bitmap = bitmap;
+  return previous;
+}
+
+bool DeleteObject(HGDIOBJ object) {
+  if (!object) return false;
+  if (object->kind == GdiObjectKind::Bitmap) {
+    if (object == StockBitmap()) return true;  // stock objects stay
+    std::lock_guard lock(selectionMutex);
+    if (Selections().count(static_cast<const GdiBitmap*>(object))) return false;
+  }
+  delete object;
+  return true;
+}
+
+int GetObject(HGDIOBJ object, int size, void* out) {
+  if (!object || !out || size <= 0) return 0;
+  if (object->kind == GdiObjectKind::Palette) {
+    if (size < 2) return 0;
+    auto count = static_cast<uint16_t>(static_cast<GdiPalette*>(object)->entries.size());
+    std::memcpy(out, &count, 2);
+    return 2;
+  }
+  const auto* bitmap = static_cast<const GdiBitmap*>(object);
+  BITMAP bm{};
+  bm.bmType = 0;
+  bm.bmWidth = bitmap->width;
+  bm.bmHeight = bitmap->height;
+  // A DDB reports 2-byte aligned rows, a DIB section its 4-byte aligned ones.
+  bm.bmWidthBytes = bitmap->isDib
+                        ? bitmap->rowSize
+                        : static_cast<int32_t>(((int64_t{bitmap->width} * bitmap->bitCount + 15) / 16) * 2);
+  bm.bmPlanes = 1;
+  bm.bmBitsPixel = static_cast<uint16_t>(bitmap->bitCount);
+  bm.bmBits = bitmap->isDib ? bitmap->bits : nullptr;
+  if (bitmap->isDib && size >= static_cast<int>(sizeof(DIBSECTION))) {
+    DIBSECTION ds{};
+    ds.dsBm = bm;
+    BITMAPINFOHEADER& h = ds.dsBmih;
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = bitmap->width;
+    h.biHeight = bitmap->height;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<uint16_t>(bitmap->bitCount);
+    const bool bitFields = (bitmap->masks[0] | bitmap->masks[1] | bitmap->masks[2]) != 0;
+    h.biCompression = bitFields ? BI_BITFIELDS : BI_RGB;
+    h.biSizeImage = static_cast<uint32_t>(int64_t{bitmap->rowSize} * bitmap->height);
+    h.biXPelsPerMeter = bitmap->xPelsPerMeter;
+    h.biYPelsPerMeter = bitmap->yPelsPerMeter;
+    h.biClrUsed = static_cast<uint32_t>(bitmap->colors.size());
+    std::copy(bitmap->masks, bitmap->masks + 3, ds.dsBitfields);
+    std::memcpy(out, &ds, sizeof ds);
+    return sizeof ds;
+  }
+  if (size < static_cast<int>(sizeof(BITMAP))) return 0;
+  std::memcpy(out, &bm, sizeof bm);
+  return sizeof bm;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  int previous = dc->stretchMode;
+  dc->stretchMode = mode;
+  return previous;
+}
+
+bool SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
+  if (!dc) return false;
+  if (previous) *previous = dc->brushOrigin;
+  dc->brushOrigin = POINT{x, y};
+  return true;
+}
+
+int GetDeviceCaps(HDC, int index) {
+  switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return DISPLAY_DPI;
+    case BITSPIXEL: return DISPLAY_BITS_PER_PIXEL;
+    case PLANES: return 1;
+    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
+    default: return 0;
+  }
+}
+
+// ---- Palettes ----------------------------------------------------------------------------
+
+const std::array<RGBQUAD, 256>& HalftoneColorTable() {
+  static const std::array<RGBQUAD, 256> table = [] {
+    std::array<RGBQUAD, 256> t{};
+    for (int r = 0; r < 6; ++r)
+      for (int g = 0; g < 6; ++g)
+        for (int b = 0; b < 6; ++b)
+          t[36 * r + 6 * g + b] = RGBQUAD{static_cast<uint8_t>(51 * b), static_cast<uint8_t>(51 * g),
+                                          static_cast<uint8_t>(51 * r), 0};
+    for (int k = 0; k < 40; ++k) {
+      // (k + 1) * 255 / 41 rounded to the nearest integer, in integers.
+      auto v = static_cast<uint8_t>(((k + 1) * 255 * 2 + 41) / 82);
+      t[216 + k] = RGBQUAD{v, v, v, 0};
+    }
+    return t;
+  }();
+  return table;
+}
+
+HPALETTE CreateHalftonePalette(HDC) {
+  auto* palette = new GdiPalette;
+  for (const RGBQUAD& q : HalftoneColorTable())
+    palette->entries.push_back(PALETTEENTRY{q.rgbRed, q.rgbGreen, q.rgbBlue, 0});
+  return palette;
+}
+
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, bool) {
+  if (!dc) return nullptr;
+  HPALETTE previous = dc->palette;
+  dc->palette = palette;
+  return previous;
+}
+
+// The display is true colour: there is nothing to realise.
+unsigned RealizePalette(HDC) { return 0; }
+
+// ---- Blits ---------------------------------------------------------------------------------
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc,
+                  int ySrc, int srcWidth, int srcHeight, const void* bits,
+                  const BITMAPINFO* info, unsigned usage, uint32_t rop) {
+  if (!dc || !dc->bitmap || usage != DIB_RGB_COLORS || rop != SRCCOPY) return 0;
+  gdi::PixelSource source;
+  if (!SourceOfInfo(info, bits, source)) return 0;
+  // The source rectangle's origin is the picture's lower-left corner for bottom-up DIBs
+  // and its upper-left corner for top-down ones, as on the platform.
+  const int64_t top = source.topDown ? int64_t{ySrc} : int64_t{source.height} - ySrc - srcHeight;
+  if (top < std::numeric_limits<int>::min() || top > std::numeric_limits<int>::max()) return 0;
+  return gdi::StretchBlock(source, xSrc, static_cast<int>(top), srcWidth, srcHeight,
+                           *dc->bitmap, xDest, yDest, destWidth, destHeight);
+}
+
+int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int xSrc, int ySrc,
+                      unsigned startScan, unsigned lines, const void* bits,
+                      const BITMAPINFO* info, unsigned usage) {
+  if (!dc || !dc->bitmap || usage != DIB_RGB_COLORS) return 0;
+  gdi::PixelSource source;
+  if (!SourceOfInfo(info, bits, source)) return 0;
+  if (width <= 0 || height <= 0) return 0;
+  int64_t top;
+  if (source.topDown) {
+    top = ySrc;  // a top-down DIB is taken whole
+  } else {
+    // bits hold the scans startScan .. startScan + lines - 1, counted from the bottom.
+    if (startScan >= static_cast<unsigned>(source.height) || lines == 0) return 0;
+    const int64_t available = std::min<int64_t>(lines, int64_t{source.height} - startScan);
+    source.height = static_cast<int>(available);
+    // Source rows ySrc .. ySrc + height - 1 from the bottom; the top one is the highest.
+    const int64_t highest = int64_t{ySrc} + height - 1 - startScan;
+    top = available - 1 - highest;
+  }
+  if (top < std::numeric_limits<int>::min() || top > std::numeric_limits<int>::max()) return 0;
+  return gdi::StretchBlock(source, xSrc, static_cast<int>(top), width, height, *dc->bitmap,
+                           xDest, yDest, width, height);
+}
+
+int GetDIBits(HDC, HBITMAP bitmap, unsigned startScan, unsigned lines, void* bits,
+              BITMAPINFO* info, unsigned usage) {
+  if (!bitmap || !bitmap->bits || !info || usage != DIB_RGB_COLORS) return 0;
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  const bool ownFormat = h.biBitCount == 0;
+  if (ownFormat) {
+    // The bitmap's own layout (a DDB counts as its display format).
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = bitmap->width;
+    h.biHeight = bitmap->height;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<uint16_t>(bitmap->bitCount);
+    h.biCompression = (bitmap->masks[0] | bitmap->masks[1] | bitmap->masks[2]) != 0 ? BI_BITFIELDS
+                                                                                    : BI_RGB;
+    h.biXPelsPerMeter = bitmap->xPelsPerMeter;
+    h.biYPelsPerMeter = bitmap->yPelsPerMeter;
+  }
+  const int bitCount = h.biBitCount;
+  if (!ValidBitCount(bitCount) || h.biWidth <= 0 || h.biHeight == 0 ||
+      h.biHeight == std::numeric_limits<int32_t>::min())
+    return 0;
+  const int width = h.biWidth;
+  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (gdi::PixelBytes(width, height, bitCount) < 0) return 0;
+
+  // The target's colours: the bitmap's own table when the depth is the same, else the
+  // platform's fixed tables (black and white, 16 and 256 halftone entries).
+  std::vector<RGBQUAD> colors;
+  if (bitCount <= 8) {
+    const size_t full = size_t{1} << bitCount;
+    if (bitmap->bitCount == bitCount) colors = bitmap->colors;
+    else if (bitCount == 1) colors = gdi::MonochromeColors();
+    else colors.assign(HalftoneColorTable().begin(), HalftoneColorTable().begin() + full);
+    colors.resize(full, RGBQUAD{0, 0, 0, 0});
+    std::copy(colors.begin(), colors.end(), info->bmiColors);
+    h.biClrUsed = 0;
+    h.biClrImportant = 0;
+  }
+  uint32_t masks[3] = {0, 0, 0};
+  if (bitCount == 16 || bitCount == 32) {
+    if (h.biCompression == BI_BITFIELDS) {
+      if (bitmap->bitCount == bitCount) gdi::EffectiveMasks(bitCount, bitmap->masks, masks);
+      else gdi::EffectiveMasks(bitCount, nullptr, masks);
+      std::memcpy(info->bmiColors, masks, sizeof masks);
+    } else {
+      h.biCompression = BI_RGB;
+    }
+  } else {
+    h.biCompression = BI_RGB;
+  }
+  h.biSizeImage = static_cast<uint32_t>(DibRowSize(width, bitCount) * height);
+  if (!bits) return ownFormat ? bitmap->height : 0;
+
+  // Rows startScan .. startScan + lines - 1 (from the bottom) of the bitmap, into a DIB
+  // of the asked layout whose first row is scan startScan.
+  if (startScan >= static_cast<unsigned>(bitmap->height)) return 0;
+  const int rows = static_cast<int>(
+      std::min<int64_t>({int64_t{lines}, int64_t{bitmap->height} - startScan, int64_t{height}}));
+  if (rows <= 0) return 0;
+  // A view on the caller's buffer: it must never free it, also when a copy throws.
+  struct BufferView {
+    GdiBitmap bitmap;
+    ~BufferView() { bitmap.bits = nullptr; }
+  } view;
+  GdiBitmap& target = view.bitmap;
+  target.width = width;
+  target.height = rows;
+  target.bitCount = bitCount;
+  target.rowSize = static_cast<int32_t>(DibRowSize(width, bitCount));
+  target.colors = colors;
+  std::copy(masks, masks + 3, target.masks);
+  target.bits = static_cast<uint8_t*>(bits);
+  const bool topDownTarget = h.biHeight < 0;
+  const gdi::PixelSource source = gdi::SourceOf(*bitmap);
+  const int copyWidth = std::min(width, bitmap->width);
+  // Scan s (from the bottom) is picture row height-1-s of the bitmap.
+  const int sourceTop = bitmap->height - static_cast<int>(startScan) - rows;
+  if (!topDownTarget) {
+    gdi::CopyBlock(source, 0, sourceTop, target, 0, 0, copyWidth, rows);
+  } else {
+    // A top-down target holds the same rows in the opposite memory order.
+    for (int j = 0; j < rows; ++j)
+      gdi::CopyBlock(source, 0, sourceTop + j, target, 0, rows - 1 - j, copyWidth, 1);
+  }
+  return rows;
+}
+
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+            uint32_t rop) {
+  if (!dest || !src || !dest->bitmap || !src->bitmap || rop != SRCCOPY) return false;
+  gdi::StretchBlock(gdi::SourceOf(*src->bitmap), xSrc, ySrc, width, height, *dest->bitmap, x, y,
+                    width, height);
+  return true;
+}
+
+// ---- Pixels through a DC ---------------------------------------------------------------
+
+uint32_t GetPixel(HDC dc, int x, int y) {
+  if (!dc || !dc->bitmap || x < 0 || y < 0 || x >= dc->bitmap->width || y >= dc->bitmap->height)
+    return CLR_INVALID;
+  return ReadBitmapPixel(*dc->bitmap, x, y);
+}
+
+uint32_t SetPixel(HDC dc, int x, int y, uint32_t color) {
+  if (!dc || !dc->bitmap || x < 0 || y < 0 || x >= dc->bitmap->width || y >= dc->bitmap->height)
+    return CLR_INVALID;
+  WriteBitmapPixel(*dc->bitmap, x, y, color & 0x00FFFFFF);
+  return ReadBitmapPixel(*dc->bitmap, x, y);
+}
