@@ -1,0 +1,65 @@
+#include "colour/quantizer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "colour/quantizer_selection.h"
+#include "imaging/dib_graphic.h"
+
+int QuantizerThreshold(int distinctKeys) {
+  if (distinctKeys < 1250) return 2;
+  if (distinctKeys < 2500) return 5;
+  if (distinctKeys < 5000) return 10;
+  if (distinctKeys < 10000) return 15;
+  return 20;
+}
+
+namespace {
+
+constexpr uint16_t CounterLimit = 65535;
+
+// Counts the image's keys into histogram (counters stop at 65535); returns the number
+// of distinct keys.
+int CountKeys(const TDibGraphic& image, std::vector<uint16_t>& histogram) {
+  int distinct = 0;
+  const int width = image.Width(), height = image.Height();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint16_t& counter = histogram[ColorKeyOf(image.GetPixel(x, y))];
+      if (counter < CounterLimit) {
+        ++counter;
+        if (counter == 1) ++distinct;
+      }
+    }
+  }
+  return distinct;
+}
+
+}  // namespace
+
+void QuantizeColors(const TDibGraphic& image, PaletteRecord& palette, uint16_t wanted,
+                    const QuantizeProgress& progress) {
+  const int n = std::min<int>(wanted, MaxQuantizedColors);
+
+  std::vector<uint16_t> histogram(ColorKeyCount, 0);
+  const int distinct = CountKeys(image, histogram);
+  const int threshold = QuantizerThreshold(distinct);
+
+  // Keys in ascending order, so the list comes out sorted without a sort.
+  std::vector<ColorKey> candidates;
+  candidates.reserve(static_cast<size_t>(distinct));
+  for (int key = 0; key < ColorKeyCount; ++key)
+    if (histogram[key] > threshold) candidates.push_back(static_cast<ColorKey>(key));
+  const int m = static_cast<int>(candidates.size());
+
+  if (m > n) SelectSpreadColors(candidates, n, progress);
+
+  std::memset(&palette, 0, sizeof palette);
+  palette.palVersion = PaletteVersion;
+  palette.palNumEntries = static_cast<uint16_t>(n);
+  for (int k = 0; k < std::min(n, m); ++k) {
+    const ColorWord color = ColorOfKey(candidates[k]);
+    palette.palPalEntry[k] = PALETTEENTRY{RedOf(color), GreenOf(color), BlueOf(color), 0};
+  }
+}
