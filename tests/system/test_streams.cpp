@@ -1,0 +1,124 @@
+// File and memory streams: position, size, read, write and seek.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/streams.h"
+#include "platform/sysutils.h"
+#include "tests/system/scratch_drive.h"
+
+namespace {
+
+// The same position and size rules hold for both kinds of stream.
+class StreamSemantics : public testing::TestWithParam<const char*> {
+ protected:
+  std::unique_ptr<TStream> Make() {
+    if (std::string(GetParam()) == "memory") return std::make_unique<TMemoryStream>();
+    return std::make_unique<TFileStream>("c:\\stream.bin", TFileStream::Mode::Create);
+  }
+  ScratchDrive drive_;
+};
+
+TEST_P(StreamSemantics, WriteReadSeekAndSize) {
+  auto stream = Make();
+  EXPECT_EQ(stream->Size(), 0);
+  EXPECT_EQ(stream->Write("abcdef", 6), 6);
+  EXPECT_EQ(stream->Position(), 6);
+  EXPECT_EQ(stream->Size(), 6);
+
+  char buffer[8] = {};
+  EXPECT_EQ(stream->Read(buffer, 4), 0) << "reading at the end gives nothing";
+  EXPECT_EQ(stream->Seek(2, TSeekOrigin::soBeginning), 2);
+  EXPECT_EQ(stream->Read(buffer, 8), 4) << "a read stops at the end";
+  EXPECT_EQ(std::string(buffer, 4), "cdef");
+  EXPECT_EQ(stream->Seek(-3, TSeekOrigin::soEnd), 3);
+  EXPECT_EQ(stream->Seek(-1, TSeekOrigin::soCurrent), 2);
+
+  // Writing in the middle overwrites; past the end, the gap is filled with zeros.
+  stream->WriteBuffer("XY", 2);
+  EXPECT_EQ(stream->Size(), 6);
+  stream->SetPosition(8);
+  stream->WriteBuffer("Z", 1);
+  EXPECT_EQ(stream->Size(), 9);
+  stream->SetPosition(0);
+  char all[9];
+  stream->ReadBuffer(all, 9);
+  EXPECT_EQ(std::string(all, 9), std::string("abXYef\0\0Z", 9));
+
+  EXPECT_THROW(stream->ReadBuffer(buffer, 1), EReadError);
+  stream->SetSize(3);
+  EXPECT_EQ(stream->Size(), 3);
+  EXPECT_EQ(stream->Position(), 3) << "shrinking moves a position past the end back";
+}
+
+TEST_P(StreamSemantics, CopyFromWithCountZeroCopiesAll) {
+  auto stream = Make();
+  TMemoryStream source;
+  source.WriteBuffer("0123456789", 10);
+  source.SetPosition(7);
+  EXPECT_EQ(stream->CopyFrom(source, 0), 10);
+  source.SetPosition(2);
+  EXPECT_EQ(stream->CopyFrom(source, 3), 3);
+  EXPECT_EQ(stream->Size(), 13);
+  stream->SetPosition(0);
+  char all[13];
+  stream->ReadBuffer(all, 13);
+  EXPECT_EQ(std::string(all, 13), "0123456789234");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamSemantics, testing::Values("memory", "file"));
+
+TEST(TFileStream, OpenReadOfAMissingFileOrAFolderRaisesCannotOpenFile) {
+  ScratchDrive drive;
+  std::filesystem::create_directories(drive.OnC("folder"));
+  for (const std::string name : {"c:\\missing.bin", "c:\\folder"}) {
+    try {
+      TFileStream stream(name, TFileStream::Mode::OpenRead);
+      FAIL() << "opened " << name;
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(error.Message(), "Cannot open file " + name);
+    }
+  }
+}
+
+TEST(TFileStream, CreateInAMissingFolderRaisesCannotCreateFile) {
+  ScratchDrive drive;
+  try {
+    TFileStream stream("c:\\nowhere\\x.bin", TFileStream::Mode::Create);
+    FAIL() << "created";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file c:\\nowhere\\x.bin");
+  }
+}
+
+TEST(TFileStream, CreateReplacesAndOpenReadFindsTheFileInAnyLetterCase) {
+  ScratchDrive drive;
+  WriteHostFile(drive.OnC("MyDecal/Data.BIN"), "old contents");
+  {
+    TFileStream stream("c:\\mydecal\\data.bin", TFileStream::Mode::Create);
+    stream.WriteBuffer("new", 3);
+  }
+  EXPECT_EQ(ReadHostFile(drive.OnC("MyDecal/Data.BIN")), "new");
+  TFileStream reader("C:\\MYDECAL\\DATA.BIN", TFileStream::Mode::OpenRead);
+  EXPECT_EQ(reader.Size(), 3);
+  EXPECT_EQ(reader.FileName(), "C:\\MYDECAL\\DATA.BIN");
+}
+
+TEST(TMemoryStream, LoadAndSaveFileRoundTrip) {
+  ScratchDrive drive;
+  const std::string bytes("\0\1\2binary\r\n", 11);
+  WriteHostFile(drive.OnC("in.bin"), bytes);
+  TMemoryStream stream;
+  stream.LoadFromFile("c:\\in.bin");
+  EXPECT_EQ(stream.Position(), 0);
+  ASSERT_EQ(stream.Size(), 11);
+  EXPECT_EQ(std::memcmp(stream.Memory(), bytes.data(), 11), 0);
+  stream.SaveToFile("c:\\out.bin");
+  EXPECT_EQ(ReadHostFile(drive.OnC("out.bin")), bytes);
+  stream.Clear();
+  EXPECT_EQ(stream.Size(), 0);
+  EXPECT_EQ(stream.Position(), 0);
+}
+
+}  // namespace
