@@ -1,0 +1,39 @@
+#include "app/activity_log.h"
+
+void AppendStartupSection(TStringList& log, const std::string& programDir) {
+  log.Add("--== Automatically generated log file  ==--");
+  log.Add("--== If the program is not functioning ==--");
+  log.Add("--== correctly, please include this    ==--");
+  log.Add("--== log file in your error report!    ==--");
+  log.Add("");
+  log.Add("[QZD Program Information]");
+  log.Add("QZD Directory: " + programDir);
+  log.Add("QZD Version  : QZD Beta Release 2.3");
+  log.Add("");
+}
+
+void AppendLoadedPictureSection(TStringList& log, const std::string& bitmapFileName,
+                                int bitsPerPixel, int width, int height) {
+  log.Add("[Loaded BMP Information]");
+  log.Add("Loaded BMP Loacation: " + bitmapFileName);
+  log.Add("Bitmap Pixelformat  : " + IntToStr(bitsPerPixel));
+  log.Add("Loaded BMP Width    : " + IntToStr(width));
+  log.Add("Loaded BMP Height   : " + IntToStr(height));
+  log.Add("");
+}
+
+void AppendResizeSection(TStringList& log, std::string_view filterName, int width, int height) {
+  log.Add("[LOGO Information]");
+  log.Add("Selected filter: " + std::string(filterName));
+  log.Add("New width      : " + IntToStr(width));
+  log.Add("New height     : " + IntToStr(height));
+  log.Add("");
+}
+
+void AppendBuildSection(TStringList& log, const std::string& scriptHeader,
+                        const std::string& gameDir) {
+  log.Add("[Script information]");
+  log.Add("Script Header: " + scriptHeader);
+  log.Add("HL Directory : " + gameDir);
+  log.Add("");
+}

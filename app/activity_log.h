@@ -1,0 +1,25 @@
+// The activity log: the sections the main window appends to its hidden list `log`,
+// line for line. Each section ends with an empty line; the file "log.txt" is the list
+// saved by TStringList::SaveToFile (CR LF after every line, no byte-order mark).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/sysutils.h"
+
+// Start-up: four banner lines, an empty line, "[QZD Program Information]", the program
+// folder (ending with a separator) and the version.
+void AppendStartupSection(TStringList& log, const std::string& programDir);
+
+// Each "&Load Bitmap" that got past its checks and its loads.
+void AppendLoadedPictureSection(TStringList& log, const std::string& bitmapFileName,
+                                int bitsPerPixel, int width, int height);
+
+// Each "&Resize" that completed: the filter row's name and the new size.
+void AppendResizeSection(TStringList& log, std::string_view filterName, int width, int height);
+
+// Each "&Make WAD" that has written its lump script: the script's first line and the
+// game folder.
+void AppendBuildSection(TStringList& log, const std::string& scriptHeader,
+                        const std::string& gameDir);

@@ -1,0 +1,18 @@
+#include "app/project1.h"
+
+#include "app/unit1_mainform.h"
+#include "app/unit2_splash.h"
+#include "app/unit4_locateform.h"
+#include "app/unit6_helpform.h"
+#include "app/unit7_aboutform.h"
+#include "app/unit8_fagform.h"
+#include "platform/ui/application.h"
+
+void CreateProgramWindows(TApplication& application) {
+  application.CreateForm(Mainform);
+  application.CreateForm(Locateform);
+  application.CreateForm(Form2);
+  application.CreateForm(helpform);
+  application.CreateForm(fagform);
+  application.CreateForm(aboutform);
+}

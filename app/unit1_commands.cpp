@@ -1,0 +1,209 @@
+// TMainform: the handlers. They read controls, call the platform and the library, and
+// write controls; a user error ends a command with a warning box, a failure with an
+// exception that the guard hands to the error display.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "app/activity_log.h"
+#include "app/unit1_mainform.h"
+#include "app/unit4_locateform.h"
+#include "app/unit6_helpform.h"
+#include "app/unit7_aboutform.h"
+#include "app/unit8_fagform.h"
+#include "platform/dospath.h"
+#include "platform/system.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/filectrls.h"
+#include "platform/ui/image.h"
+#include "resample/filters.h"
+#include "resample/resize_command.h"
+
+namespace {
+
+// The pixel total's budget: more pixels than this show red.
+constexpr long long kPixelBudget = 12288;
+const QColor kTotalTooLarge(255, 0, 0);
+const QColor kTotalFits(0, 128, 0);
+
+std::string TextOf(const QLineEdit* entry) { return entry->text().toStdString(); }
+std::string TextOf(const QLabel* label) { return label->text().toStdString(); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// Sets an entry's text; true when that changed it. The caller then runs the entry's
+// change handler directly, so that its failure ends the caller's command too.
+bool SetEntryText(QLineEdit* entry, const std::string& text) {
+  if (entry->text() == Q(text)) return false;
+  const QSignalBlocker blocker(entry);
+  entry->setText(Q(text));
+  return true;
+}
+
+}  // namespace
+
+void TMainform::FormCreate() {
+  ProgramDir = ::ProgramDir();
+  StatusBar->SetPanelText(spFilter, "Filter: " + std::string(FilterTable[DefaultFilterRow].Name));
+  // The folder list makes the folder it shows current, so "c:\" is current when the
+  // locator is created next.
+  DirectoryListBox->SetDirectory("c:\\");
+  resizebutton->setEnabled(false);
+  AppendStartupSection(log, ProgramDir);
+}
+
+void TMainform::FormShow() {
+  // The splash window is shown from here once it has its contents.
+}
+
+int TMainform::FullImageBitsPerPixel() {
+  switch (fullimage->Picture().Bitmap().PixelFormat()) {
+    case TPixelFormat::pf1bit: return 1;
+    case TPixelFormat::pf4bit: return 4;
+    case TPixelFormat::pf8bit: return 8;
+    case TPixelFormat::pf15bit: return 15;
+    case TPixelFormat::pf16bit: return 16;
+    case TPixelFormat::pf24bit: return 24;
+    case TPixelFormat::pf32bit: return 32;
+    case TPixelFormat::pfDevice:
+    case TPixelFormat::pfCustom: return 0;
+  }
+  return 0;
+}
+
+int TMainform::SelectedFilterIndex() const {
+  const QRadioButton* const filterButtons[] = {r1, r2, r3, r4, r5, r6, r7};
+  for (int row = 0; row < FilterCount; ++row) {
+    if (filterButtons[row]->isChecked()) return row;
+  }
+  return 0;
+}
+
+void TMainform::ShowImageSizePanel() {
+  StatusBar->SetPanelText(spImageSize, "Image size: " + TextOf(width) + " x " + TextOf(height) +
+                                           " x " + IntToStr(FullImageBitsPerPixel()));
+}
+
+// ---- Browsing and loading ----------------------------------------------------------------
+
+void TMainform::FileListBoxClick() {
+  previewpanel->SetCaption("");
+  TBitmap& preview = previewimage->Picture().Bitmap();
+  preview.LoadFromFile(FileListBox->FileName());
+  imagesize->setText(Q("Size: " + IntToStr(preview.Width()) + " x " + IntToStr(preview.Height())));
+  previewimage->SetStretch(preview.Width() > previewimage->width());
+}
+
+void TMainform::loadbitmapbuttonClick() {
+  if (FileListBox->FileName().empty()) {
+    ShowWarning("Please select a Bitmap first!");
+    return;
+  }
+  TBitmap& preview = previewimage->Picture().Bitmap();
+  if (preview.Height() == 0 || preview.Width() == 0) {
+    ShowWarning("Bitmap is 0x0 and 0 bytes!");
+    return;
+  }
+  width->setEnabled(true);
+  height->setEnabled(true);
+  widthcombo->setEnabled(true);
+  heightcombo->setEnabled(true);
+  BitmapFileName = FileListBox->FileName();
+  fullimage->Picture().Bitmap().LoadFromFile(BitmapFileName);
+  tempimage->Picture().Bitmap().LoadFromFile(BitmapFileName);
+  if (SetEntryText(width, IntToStr(preview.Width()))) widthChange();
+  if (SetEntryText(height, IntToStr(preview.Height()))) heightChange();
+  resizebutton->setEnabled(false);
+  TBitmap& full = fullimage->Picture().Bitmap();
+  if (full.PixelFormat() == TPixelFormat::pf1bit) full.SetPixelFormat(TPixelFormat::pf8bit);
+  ShowImageSizePanel();
+  AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), preview.Width(),
+                             preview.Height());
+}
+
+// ---- Size entry ----------------------------------------------------------------------------
+
+void TMainform::SizeEntryChanged(QLineEdit* changed, QLineEdit* other) {
+  resizebutton->setEnabled(true);
+  if (changed->text().isEmpty() || other->text().isEmpty()) {
+    Label7->SetColor(ButtonFaceColor());
+    Label7->SetCaption("");
+    return;
+  }
+  // Two five-character entries can give more than 32 bits ("99999" squared): the total
+  // is taken in 64 bits so that it never wraps to a small or negative number.
+  const long long total =
+      static_cast<long long>(StrToInt(TextOf(width))) * StrToInt(TextOf(height));
+  Label7->SetCaption(IntToStr(total));
+  Label7->SetColor(total > kPixelBudget ? kTotalTooLarge : kTotalFits);
+}
+
+void TMainform::widthChange() { SizeEntryChanged(width, height); }
+
+void TMainform::heightChange() { SizeEntryChanged(height, width); }
+
+void TMainform::widthcomboChange() {
+  if (SetEntryText(width, widthcombo->currentText().toStdString())) widthChange();
+}
+
+void TMainform::heightcomboChange() {
+  if (SetEntryText(height, heightcombo->currentText().toStdString())) heightChange();
+}
+
+void TMainform::FilterClick(int row) {
+  StatusBar->SetPanelText(spFilter, "Filter: " + std::string(FilterTable[row].Name));
+}
+
+// ---- Resize ----------------------------------------------------------------------------------
+
+void TMainform::resizebuttonClick() {
+  if (TextOf(Label7) == "0") {
+    ShowWarning("Width or Height cannot be zero!");
+    return;
+  }
+  if (fullimage->Picture().Bitmap().Empty()) {
+    ShowWarning("Please load a Bitmap first!");
+    return;
+  }
+  StatusBar->SetPanelText(spState, "Working...");
+  StatusBar->RepaintNow();
+  const FilterEntry& filter = FilterTable[SelectedFilterIndex()];
+  const uint32_t t0 = GetTickCount();
+  TBitmap& full = fullimage->Picture().Bitmap();
+  ResizePicture(tempimage->Picture().Bitmap(), full, TextOf(width), TextOf(height), filter);
+  fullimage->Repaint();
+  const uint32_t t1 = GetTickCount();
+  const std::string elapsed = IntToStr(static_cast<uint32_t>(t1 - t0));
+  StatusBar->SetPanelText(spState, "Idle");
+  Label9->setText(Q(std::string(filter.Name) + "filter"));
+  Label10->setText(Q(elapsed + " mS"));
+  StatusBar->SetPanelText(spTime, "Time: " + elapsed + " mS");
+  ShowImageSizePanel();
+  AppendResizeSection(log, filter.Name, full.Width(), full.Height());
+}
+
+// ---- Make WAD ----------------------------------------------------------------------------
+
+void TMainform::makewadbuttonClick() {
+  // The decal build comes here.
+}
+
+// ---- Other windows and leaving -------------------------------------------------------------
+
+void TMainform::locatebuttonClick() { Locateform->Show(); }
+void TMainform::HelpbuttonClick() { helpform->Show(); }
+void TMainform::Help1Click() { helpform->Show(); }
+void TMainform::fgabuttonClick() { fagform->Show(); }
+void TMainform::FAG1Click() { fagform->Show(); }
+void TMainform::About1Click() { aboutform->Show(); }
+
+void TMainform::exitbuttonClick() {
+  // Only this way out keeps the log; a failed save leaves the window open.
+  log.SaveToFile(ProgramDir + "log.txt");
+  Close();
+}
+
+void TMainform::Exit1Click() { Close(); }

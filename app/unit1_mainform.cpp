@@ -1,0 +1,181 @@
+// TMainform: construction of the window, its controls at their places, and the wiring
+// of every control to its handler.
+#include "app/unit1_mainform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/filectrls.h"
+#include "platform/ui/image.h"
+
+TMainform* Mainform = nullptr;
+
+namespace {
+
+const char* const kCaption = "Vexilo - Beta 2.3 - By the Vexilo project team";
+
+template <class Control>
+Control* Place(Control* control, int left, int top, int w, int h) {
+  control->setGeometry(left, top, w, h);
+  return control;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top, int w = 120) {
+  return Place(new QLabel(QString::fromUtf8(caption), parent), left, top, w, 13);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top, int w,
+                        int h = 25) {
+  return Place(new QPushButton(QString::fromUtf8(caption), parent), left, top, w, h);
+}
+
+QComboBox* MakeSizeList(QWidget* parent, int left, int top) {
+  auto* list = Place(new QComboBox(parent), left, top, 97, 21);
+  for (int size = 16; size <= 256; size += 16) list->addItem(QString::number(size));
+  list->setCurrentIndex(-1);
+  list->setEnabled(false);
+  return list;
+}
+
+QLineEdit* MakeSizeEntry(QWidget* parent, int left, int top) {
+  auto* entry = Place(new QLineEdit(parent), left, top, 57, 21);
+  entry->setMaxLength(5);
+  entry->setEnabled(false);
+  return entry;
+}
+
+}  // namespace
+
+TMainform::TMainform() {
+  Mainform = this;
+  SetCaption(kCaption);
+  SetOuterSize(578, 540, true);
+  SetScreenCenter(true);
+  CreateControls();
+  ConnectHandlers();
+  Guard([this] { FormCreate(); });
+}
+
+TMainform::~TMainform() {
+  if (Mainform == this) Mainform = nullptr;
+}
+
+void TMainform::CreateControls() {
+  QWidget* client = Client();
+
+  // Browsing and the preview.
+  loadfilepanel = Place(new TPanel(client), 0, 0, 569, 141);
+  DirectoryListBox = Place(new TDirectoryListBox(loadfilepanel), 8, 8, 161, 97);
+  DriveComboBox = Place(new TDriveComboBox(loadfilepanel), 8, 112, 161, 21);
+  FileListBox = Place(new TFileListBox(loadfilepanel), 176, 8, 161, 125);
+  FileListBox->SetMask("*.bmp");
+  previewpanel = Place(new TPanel(loadfilepanel), 344, 8, 132, 100);
+  previewpanel->SetCaption("Preview");
+  previewpanel->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
+  previewimage = Place(new TImage(previewpanel), 2, 1, 127, 98);
+  previewimage->SetCenter(true);
+  imagesize = MakeLabel(loadfilepanel, "", 344, 114, 132);
+  loadbitmapbutton = MakeButton(loadfilepanel, "&Load Bitmap", 484, 8, 77);
+
+  // Size entry.
+  Panel1 = Place(new TPanel(client), 0, 144, 257, 111);
+  Label2 = MakeLabel(Panel1, "Image Width:", 8, 12, 76);
+  Label3 = MakeLabel(Panel1, "Image Height:", 8, 36, 76);
+  Label4 = MakeLabel(Panel1, "Total Pxels:", 8, 60, 76);
+  Label1 = MakeLabel(Panel1, "Resize method:", 8, 86, 100);
+  width = MakeSizeEntry(Panel1, 88, 8);
+  height = MakeSizeEntry(Panel1, 88, 32);
+  widthcombo = MakeSizeList(Panel1, 152, 8);
+  heightcombo = MakeSizeList(Panel1, 152, 32);
+  Label7 = Place(new TLabel(Panel1), 88, 58, 57, 17);
+
+  // The main picture, the working picture and the hidden lists.
+  fullviewpanel = Place(new TPanel(client), 261, 184, 308, 289);
+  fullimage = Place(new TImage(fullviewpanel), 4, 2, 300, 284);
+  fullimage->SetCenter(true);
+  tempimage = Place(new TImage(fullviewpanel), 4, 2, 300, 284);
+  tempimage->hide();
+
+  // Commands, filter buttons and destinations.
+  Panel4 = Place(new TPanel(client), 0, 259, 257, 214);
+  Label11 = MakeLabel(Panel4, "Choose resize method:", 8, 8);
+  const char* const filterCaptions[] = {"Box filter",    "Triangle filter", "Hermite filter",
+                                        "Bell filter",   "Spline filter",   "Lanczos3 filter",
+                                        "Mitchell filter"};
+  QRadioButton** const filterButtons[] = {&r1, &r2, &r3, &r4, &r5, &r6, &r7};
+  for (int i = 0; i < 7; ++i) {
+    *filterButtons[i] =
+        Place(new QRadioButton(QString::fromUtf8(filterCaptions[i]), Panel4), 8, 24 + 16 * i, 113, 17);
+  }
+  r4->setChecked(true);
+  Label12 = MakeLabel(Panel4, "Make a color logo for mod:", 8, 144, 140);
+  cs = Place(new QCheckBox(QStringLiteral("CounterStrike"), Panel4), 8, 160, 113, 17);
+  tfc = Place(new QCheckBox(QStringLiteral("Team Fortress"), Panel4), 8, 176, 113, 17);
+  save = Place(new QCheckBox(QStringLiteral("Save it to C:\\"), Panel4), 8, 192, 113, 17);
+  resizebutton = MakeButton(Panel4, "&Resize", 136, 8, 113);
+  locatebutton = MakeButton(Panel4, "&Locate Halflife", 136, 40, 113);
+  makewadbutton = MakeButton(Panel4, "&Make WAD", 136, 72, 113);
+  Bevel1 = Place(new QFrame(Panel4), 136, 106, 113, 2);
+  Bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
+  Helpbutton = MakeButton(Panel4, "&Help", 136, 116, 55);
+  fgabutton = MakeButton(Panel4, "&FGA", 194, 116, 55);
+  exitbutton = MakeButton(Panel4, "E&xit", 136, 180, 113);
+
+  // Result of the last resize.
+  infopanel = Place(new TPanel(client), 261, 144, 308, 37);
+  Label5 = MakeLabel(infopanel, "Resize method used:", 8, 5, 110);
+  Label6 = MakeLabel(infopanel, "Time used:", 8, 20, 110);
+  Label9 = MakeLabel(infopanel, "", 120, 5, 180);
+  Label10 = MakeLabel(infopanel, "", 120, 20, 180);
+
+  StatusBar = new TStatusBar(client, {140, 120, 120});
+  StatusBar->setGeometry(0, ClientHeight() - 19, ClientWidth(), 19);
+  StatusBar->SetPanelText(spImageSize, "Image size:");
+  StatusBar->SetPanelText(spFilter, "Filter:");
+  StatusBar->SetPanelText(spTime, "Time:");
+  StatusBar->SetPanelText(spState, "Idle");
+
+  // MainMenu1.
+  File1 = MenuBar()->addMenu(QStringLiteral("&File"));
+  Exit1 = File1->addAction(QStringLiteral("E&xit"));
+  Info1 = MenuBar()->addMenu(QStringLiteral("&Info"));
+  Help1 = Info1->addAction(QStringLiteral("&Help"));
+  FAG1 = Info1->addAction(QStringLiteral("&F.A.G"));
+  About1 = Info1->addAction(QStringLiteral("&About"));
+}
+
+void TMainform::ConnectHandlers() {
+  QWidget* w = Window();
+  Connect(FileListBox, &TFileListBox::Click, w, [this] { FileListBoxClick(); });
+  Connect(loadbitmapbutton, &QPushButton::clicked, w, [this] { loadbitmapbuttonClick(); });
+  Connect(width, &QLineEdit::textChanged, w, [this] { widthChange(); });
+  Connect(height, &QLineEdit::textChanged, w, [this] { heightChange(); });
+  Connect(widthcombo, &QComboBox::activated, w, [this] { widthcomboChange(); });
+  Connect(heightcombo, &QComboBox::activated, w, [this] { heightcomboChange(); });
+  QRadioButton* const filterButtons[] = {r1, r2, r3, r4, r5, r6, r7};
+  for (int row = 0; row < 7; ++row) {
+    Connect(filterButtons[row], &QRadioButton::clicked, w, [this, row] { FilterClick(row); });
+  }
+  Connect(resizebutton, &QPushButton::clicked, w, [this] { resizebuttonClick(); });
+  Connect(locatebutton, &QPushButton::clicked, w, [this] { locatebuttonClick(); });
+  Connect(makewadbutton, &QPushButton::clicked, w, [this] { makewadbuttonClick(); });
+  Connect(Helpbutton, &QPushButton::clicked, w, [this] { HelpbuttonClick(); });
+  Connect(fgabutton, &QPushButton::clicked, w, [this] { fgabuttonClick(); });
+  Connect(exitbutton, &QPushButton::clicked, w, [this] { exitbuttonClick(); });
+  Connect(Exit1, &QAction::triggered, w, [this] { Exit1Click(); });
+  Connect(Help1, &QAction::triggered, w, [this] { Help1Click(); });
+  Connect(FAG1, &QAction::triggered, w, [this] { FAG1Click(); });
+  Connect(About1, &QAction::triggered, w, [this] { About1Click(); });
+
+  DirectoryListBox->SetFileList(FileListBox);
+  DriveComboBox->SetDirList(DirectoryListBox);
+}

@@ -1,0 +1,158 @@
+// Unit1: the main window TMainform. It owns the program's state for the whole run (the
+// game folder, the loaded file's path, the program's folder), the main picture
+// (fullimage, shown) and the working picture (tempimage, hidden, the file as loaded),
+// and the hidden line lists log, script, batch and Memo1.
+//
+// Controls sit at the pixel places of the window definition; handlers carry the names
+// of their control and event and run inside the application's guard, so a failure
+// ends the command and goes to the error display.
+#pragma once
+
+#include <string>
+
+#include "platform/sysutils.h"
+#include "platform/ui/form.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class TDirectoryListBox;
+class TDriveComboBox;
+class TFileListBox;
+class TImage;
+class TLabel;
+class TPanel;
+class TStatusBar;
+class TLocateform;
+
+// Status bar panels by index.
+enum StatusPanel { spImageSize = 0, spFilter = 1, spTime = 2, spState = 3 };
+
+class TMainform : public TForm {
+ public:
+  TMainform();
+  ~TMainform() override;
+
+  // ---- Controls ----
+  TPanel* loadfilepanel;
+  TDriveComboBox* DriveComboBox;
+  TDirectoryListBox* DirectoryListBox;
+  TFileListBox* FileListBox;
+  TPanel* previewpanel;
+  TImage* previewimage;
+  QLabel* imagesize;
+  QPushButton* loadbitmapbutton;
+
+  TPanel* Panel1;
+  QLabel* Label2;
+  QLabel* Label3;
+  QLabel* Label4;
+  QLabel* Label1;
+  QLineEdit* width;
+  QLineEdit* height;
+  QComboBox* widthcombo;
+  QComboBox* heightcombo;
+  TLabel* Label7;
+
+  TPanel* fullviewpanel;
+  TImage* fullimage;
+  TImage* tempimage;
+  // The hidden multi-line lists: batch lines, lump-script template, activity log and
+  // the copy line.
+  TStringList batch;
+  TStringList script;
+  TStringList log;
+  TStringList Memo1;
+
+  TPanel* Panel4;
+  QPushButton* resizebutton;
+  QPushButton* locatebutton;
+  QPushButton* makewadbutton;
+  QPushButton* Helpbutton;
+  QPushButton* fgabutton;
+  QPushButton* exitbutton;
+  QLabel* Label11;
+  QRadioButton* r1;
+  QRadioButton* r2;
+  QRadioButton* r3;
+  QRadioButton* r4;
+  QRadioButton* r5;
+  QRadioButton* r6;
+  QRadioButton* r7;
+  QLabel* Label12;
+  QCheckBox* cs;
+  QCheckBox* tfc;
+  QCheckBox* save;
+  QFrame* Bevel1;
+
+  TPanel* infopanel;
+  QLabel* Label5;
+  QLabel* Label6;
+  QLabel* Label9;
+  QLabel* Label10;
+
+  TStatusBar* StatusBar;
+
+  QMenu* File1;
+  QAction* Exit1;
+  QMenu* Info1;
+  QAction* Help1;
+  QAction* FAG1;
+  QAction* About1;
+
+  // ---- Handlers ----
+  void FormCreate();
+  void FileListBoxClick();
+  void loadbitmapbuttonClick();
+  void exitbuttonClick();
+  void Exit1Click();
+  void locatebuttonClick();
+  void HelpbuttonClick();
+  void fgabuttonClick();
+  void Help1Click();
+  void FAG1Click();
+  void About1Click();
+  void widthChange();
+  void heightChange();
+  void widthcomboChange();
+  void heightcomboChange();
+  void FilterClick(int row);  // r1Click ... r7Click: row 0 ... 6
+  void resizebuttonClick();
+  void makewadbuttonClick();
+
+  // Bits per pixel of the main picture by its pixel format (device-dependent and custom
+  // give 0).
+  int FullImageBitsPerPixel();
+  // The filter-table row of the first checked filter button, r1 to r7; 0 when none is.
+  int SelectedFilterIndex() const;
+
+  // Read access to the private state.
+  bool GetGameDirLocated() const { return GameDirLocated; }
+  const std::string& GetGameDir() const { return GameDir; }
+  const std::string& GetBitmapFileName() const { return BitmapFileName; }
+  const std::string& GetProgramDir() const { return ProgramDir; }
+
+ protected:
+  void FormShow() override;
+
+ private:
+  friend class TLocateform;  // the locator sets GameDir and GameDirLocated
+
+  void CreateControls();
+  void ConnectHandlers();
+  void SizeEntryChanged(QLineEdit* changed, QLineEdit* other);
+  void ShowImageSizePanel();
+
+  bool GameDirLocated = false;
+  std::string GameDir;
+  std::string BitmapFileName;
+  std::string ProgramDir;
+};
+
+extern TMainform* Mainform;

@@ -1,0 +1,64 @@
+#include "app/unit4_locateform.h"
+
+#include <QPushButton>
+
+#include "app/unit1_mainform.h"
+#include "platform/dospath.h"
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/filectrls.h"
+
+TLocateform* Locateform = nullptr;
+
+bool IsUnsafeBatchPath(const std::string& path) {
+  return path.find_first_of("\"\r\n") != std::string::npos;
+}
+
+TLocateform::TLocateform() {
+  Locateform = this;
+  SetCaption("Locate HL.EXE");
+  SetOuterSize(318, 171, false);
+  SetScreenCenter(true);
+  QWidget* client = Client();
+
+  // The folder list starts at the current folder, which the main window's start-up has
+  // just made "c:\".
+  DirectoryListBox1 = new TDirectoryListBox(client);
+  DirectoryListBox1->setGeometry(8, 8, 145, 97);
+  FileListBox1 = new TFileListBox(client);
+  FileListBox1->setGeometry(160, 8, 145, 97);
+  FileListBox1->SetMask(kGameProgramMask);
+  DriveComboBox1 = new TDriveComboBox(client);
+  DriveComboBox1->setGeometry(8, 113, 145, 19);
+  Button1 = new QPushButton(QStringLiteral("&Ok"), client);
+  Button1->setGeometry(192, 112, 75, 25);
+  Button1->setEnabled(false);
+
+  QWidget* w = Window();
+  Connect(FileListBox1, &TFileListBox::Change, w, [this] { FileListBox1Change(); });
+  Connect(Button1, &QPushButton::clicked, w, [this] { Button1Click(); });
+  DirectoryListBox1->SetFileList(FileListBox1);
+  DriveComboBox1->SetDirList(DirectoryListBox1);
+}
+
+void TLocateform::FileListBox1Change() {
+  // The list holds only the game's program files: "hl.exe" sorts first when present,
+  // otherwise the native edition's "hl_linux" is the first entry.
+  const std::string text = FileListBox1->Text();
+  const bool found = SameText(text.substr(0, 6), "hl.exe") ||
+                     (FileListBox1->Count() > 0 && SameText(FileListBox1->Item(0), "hl_linux"));
+  const bool unsafe = IsUnsafeBatchPath(DirectoryListBox1->Directory());
+  FileListBox1->SetNotice(found && unsafe ? kUnsafeGameFolder : "");
+  Button1->setEnabled(found && !unsafe);
+}
+
+void TLocateform::Button1Click() {
+  const std::string folder = DirectoryListBox1->Directory();
+  if (IsUnsafeBatchPath(folder)) {
+    ShowWarning(kUnsafeGameFolder);
+    return;
+  }
+  Mainform->GameDir = folder;
+  Mainform->GameDirLocated = true;
+  Close();
+}

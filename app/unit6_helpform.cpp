@@ -1,0 +1,5 @@
+#include "app/unit6_helpform.h"
+
+Thelpform* helpform = nullptr;
+
+Thelpform::Thelpform() { helpform = this; }

@@ -1,0 +1,5 @@
+#include "app/unit7_aboutform.h"
+
+Taboutform* aboutform = nullptr;
+
+Taboutform::Taboutform() { aboutform = this; }

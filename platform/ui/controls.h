@@ -1,0 +1,67 @@
+// Small controls of the platform's look: the panel with its two bevels and a centred
+// caption, the label with a background colour, and the status bar with fixed panels.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+// The system's button-face colour (the colour of panels and of a plain label).
+QColor ButtonFaceColor();
+
+// A panel: a raised or lowered outer bevel, an optional inner bevel, and a caption drawn
+// in the middle.
+class TPanel : public QWidget {
+ public:
+  enum class Bevel { None, Raised, Lowered };
+
+  explicit TPanel(QWidget* parent);
+
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  void SetBevels(Bevel inner, Bevel outer);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::string caption_;
+  Bevel inner_ = Bevel::None;
+  Bevel outer_ = Bevel::Raised;
+};
+
+// A label whose background colour the program sets (the pixel-total label).
+class TLabel : public QLabel {
+ public:
+  explicit TLabel(QWidget* parent, const std::string& caption = {});
+
+  std::string Caption() const { return text().toStdString(); }
+  void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+  QColor Color() const { return color_; }
+  void SetColor(const QColor& color);
+
+ private:
+  QColor color_;
+};
+
+// A status bar of fixed-width panels, the last taking the rest of the bar; no size grip.
+class TStatusBar : public QWidget {
+ public:
+  // widths: the width of every panel but the last.
+  TStatusBar(QWidget* parent, std::vector<int> widths);
+
+  int PanelCount() const { return static_cast<int>(texts_.size()); }
+  std::string PanelText(int index) const { return texts_.at(index); }
+  void SetPanelText(int index, const std::string& text);
+  // Paints the bar at once, also while a long command holds the message loop.
+  void RepaintNow();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<int> widths_;
+  std::vector<std::string> texts_;
+};

@@ -1,0 +1,42 @@
+#include "platform/ui/dialogs.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QString>
+
+namespace {
+
+class QtDialogs final : public DialogService {
+ public:
+  void Warning(const std::string& message) override {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                    QString::fromStdString(message), QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+  }
+
+  void Error(const std::string& title, const std::string& text) override {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+  }
+};
+
+QtDialogs qtDialogs;
+DialogService* current = &qtDialogs;
+
+}  // namespace
+
+DialogService& Dialogs() { return *current; }
+
+void SetDialogService(DialogService* service) { current = service ? service : &qtDialogs; }
+
+void ShowWarning(const std::string& message) { Dialogs().Warning(message); }
+
+std::string ErrorDisplayText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
+    return message + ".";
+  }
+  return message;
+}

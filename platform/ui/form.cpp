@@ -1,0 +1,102 @@
+#include "platform/ui/form.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/ui/application.h"
+
+namespace {
+constexpr int kFrame = 4;       // sizeable frame, each side
+constexpr int kCaptionBar = 19;
+constexpr int kMenuBar = 19;
+}  // namespace
+
+// The top-level Qt window: forwards show and close to the form.
+class TForm::FormWindow final : public QWidget {
+ public:
+  explicit FormWindow(TForm& form) : form_(form) {}
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) Guard([this] { form_.FormShow(); });
+  }
+  void closeEvent(QCloseEvent* event) override {
+    event->accept();
+    if (form_.OnClosed) Guard(form_.OnClosed);
+  }
+
+ private:
+  TForm& form_;
+};
+
+TForm::TForm() : window_(std::make_unique<FormWindow>(*this)) {
+  auto* layout = new QVBoxLayout(window_.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  client_ = new QWidget(window_.get());
+  client_->setObjectName(QStringLiteral("client"));
+  layout->addWidget(client_);
+}
+
+TForm::~TForm() = default;
+
+QMenuBar* TForm::MenuBar() {
+  if (!menuBar_) {
+    menuBar_ = new QMenuBar(window_.get());
+    menuBar_->setNativeMenuBar(false);
+    static_cast<QVBoxLayout*>(window_->layout())->insertWidget(0, menuBar_);
+  }
+  return menuBar_;
+}
+
+std::string TForm::Caption() const { return window_->windowTitle().toStdString(); }
+
+void TForm::SetCaption(const std::string& caption) {
+  window_->setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetOuterSize(int width, int height, bool withMenu) {
+  outerWidth_ = width;
+  outerHeight_ = height;
+  const int clientHeight = height - 2 * kFrame - kCaptionBar - (withMenu ? kMenuBar : 0);
+  client_->setFixedSize(width - 2 * kFrame, clientHeight);
+}
+
+int TForm::ClientWidth() const { return client_->width(); }
+int TForm::ClientHeight() const { return client_->height(); }
+
+void TForm::CentreOnDesktop() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect desk = screen->availableGeometry();
+  window_->adjustSize();
+  const int w = outerWidth_ > 0 ? outerWidth_ : window_->width();
+  const int h = outerHeight_ > 0 ? outerHeight_ : window_->height();
+  window_->move(desk.x() + (desk.width() - w) / 2, desk.y() + (desk.height() - h) / 2);
+}
+
+void TForm::Show() {
+  if (screenCenter_ && !placed_) {
+    CentreOnDesktop();
+    placed_ = true;
+  }
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void TForm::Hide() { window_->hide(); }
+
+void TForm::Close() { window_->close(); }
+
+bool TForm::Visible() const { return window_->isVisible(); }
+
+bool TForm::Enabled() const { return window_->isEnabled(); }
+
+void TForm::SetEnabled(bool enabled) { window_->setEnabled(enabled); }

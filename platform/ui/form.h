@@ -1,0 +1,71 @@
+// A window of the program: a top-level Qt window whose client area holds controls at
+// fixed pixel places, as the window definitions give them.
+//
+// Sizes are given as the platform's outer sizes (frame, caption bar and menu bar
+// included); the client area is what is left inside a sizeable frame of 4 pixels, a
+// caption bar of 19 pixels and, with a menu, a menu bar of 19 pixels. Controls are
+// children of Client() and placed with setGeometry in client coordinates.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QMenuBar;
+
+class TForm {
+ public:
+  TForm();
+  virtual ~TForm();
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  QWidget* Window() const { return window_.get(); }
+  QWidget* Client() const { return client_; }
+
+  // The menu bar above the client area, made on first use.
+  QMenuBar* MenuBar();
+
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+
+  // Outer size; the client area gets the rest after the frame (and the menu bar when
+  // the window has a menu).
+  void SetOuterSize(int width, int height, bool withMenu);
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  // Centre on the desktop when first shown.
+  void SetScreenCenter(bool center) { screenCenter_ = center; }
+
+  // Plain, non-modal show: makes the window visible (running FormShow the first time it
+  // becomes visible after a hide) and brings it to the front.
+  void Show();
+  void Hide();
+  // Hides the window as its close box does; runs OnClosed.
+  void Close();
+  bool Visible() const;
+  bool Enabled() const;
+  void SetEnabled(bool enabled);
+
+  // Runs when the window has been closed (by Close or its close box).
+  std::function<void()> OnClosed;
+
+ protected:
+  // FormShow: the window is about to become visible. Runs inside the guard.
+  virtual void FormShow() {}
+
+ private:
+  class FormWindow;
+  friend class FormWindow;
+  void CentreOnDesktop();
+
+  std::unique_ptr<QWidget> window_;
+  QWidget* client_ = nullptr;
+  QMenuBar* menuBar_ = nullptr;
+  bool screenCenter_ = false;
+  bool placed_ = false;
+  int outerWidth_ = 0;
+  int outerHeight_ = 0;
+};
