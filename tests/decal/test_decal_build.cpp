@@ -1,0 +1,241 @@
+// The lump script and the batch file, byte for byte, for every choice of the boxes.
+#include <gtest/gtest.h>
+
+#include "decal/decal_build.h"
+#include "tests/system/scratch_drive.h"
+
+namespace {
+
+// A program folder with spaces and without vexilo-cmd in it: the batch file is written
+// but never run by these tests.
+const std::string kProgramDir = "c:\\Program Files\\Vexilo\\";
+const std::string kGameDir = "z:\\games\\Half Life";
+
+std::string CrLfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+class DecalBuild : public testing::Test {
+ protected:
+  void SetUp() override {
+    FillScriptTemplate(script_);
+    std::filesystem::create_directories(drive_.OnC("mydecal"));
+  }
+
+  // The three steps as the Make-WAD command runs them; returns the script's first line.
+  std::string Build(const DecalBoxes& boxes, const std::string& gameDir = kGameDir) {
+    BeginDecalBatch(lists_, boxes);
+    std::string header = WriteLumpScript(lists_, gameDir, boxes);
+    EXPECT_EQ(WriteAndStartBatch(lists_, kProgramDir, gameDir, boxes, BatchStart::HiddenAndWait),
+              -1)
+        << "the fake program folder has no interpreter";
+    return header;
+  }
+
+  std::string ScriptFile() const { return ReadHostFile(drive_.OnC("mydecal/pldecal.ls")); }
+  std::string BatchFile() const { return ReadHostFile(drive_.OnC("lumpy.bat")); }
+
+  void ExpectTemplateUnchangedAndListsEmpty() {
+    EXPECT_EQ(script_.Text(), CrLfLines({"", "$loadbmp    \"C:\\mydecal\\{NEW.BMP\"",
+                                         "{NEW  miptex -1 -1 -1 -1"}));
+    EXPECT_EQ(batch_.Count(), 0);
+    EXPECT_EQ(memo1_.Count(), 0);
+  }
+
+  ScratchDrive drive_;
+  TStringList script_, batch_, memo1_;
+  DecalLists lists_{script_, batch_, memo1_};
+};
+
+struct BoxCase {
+  const char* name;
+  DecalBoxes boxes;
+  const char* destination;  // nullptr: no destination line
+  std::vector<std::string> batch;
+};
+
+const std::string kQlumpyLine = "\"c:\\Program Files\\Vexilo\\\"qlumpy c:\\mydecal\\pldecal.ls";
+const std::string kCsWad = "z:\\games\\Half Life\\cstrike\\pldecal.wad";
+const std::string kTfcWad = "z:\\games\\Half Life\\tfc\\pldecal.wad";
+const std::string kCopyCsToTfc = "copy \"" + kCsWad + "\" \"" + kTfcWad + "\"";
+const std::string kSaveLines[] = {"del c:\\mydecal\\pldecal.ls",
+                                  "move c:\\mydecal\\{new.bmp c:\\mydecal\\logo.bmp",
+                                  "ren c:\\mydecal \"My halflife QZD color logo\""};
+
+const BoxCase kBoxCases[] = {
+    {"none", {false, false, false}, nullptr,
+     {kQlumpyLine, "", "deltree /y c:\\mydecal", "del c:\\lumpy.bat"}},
+    {"cs", {true, false, false}, "z:\\games\\Half Life\\cstrike\\pldecal.wad",
+     {kQlumpyLine, "", "deltree /y c:\\mydecal", "del c:\\lumpy.bat"}},
+    {"tfc", {false, true, false}, "z:\\games\\Half Life\\tfc\\pldecal.wad",
+     {kQlumpyLine, "", "deltree /y c:\\mydecal", "del c:\\lumpy.bat"}},
+    {"cs_tfc", {true, true, false}, "z:\\games\\Half Life\\cstrike\\pldecal.wad",
+     {kQlumpyLine, kCopyCsToTfc, "deltree /y c:\\mydecal", "del c:\\lumpy.bat"}},
+    {"save", {false, false, true}, "c:\\mydecal\\pldecal.wad",
+     {kQlumpyLine, "", kSaveLines[0], kSaveLines[1], kSaveLines[2], "del c:\\lumpy.bat"}},
+    {"cs_save", {true, false, true}, "z:\\games\\Half Life\\cstrike\\pldecal.wad",
+     {kQlumpyLine, "", kSaveLines[0], kSaveLines[1], kSaveLines[2],
+      "copy \"" + kCsWad + "\" \"c:\\My halflife QZD color logo\"", "del c:\\lumpy.bat"}},
+    {"tfc_save", {false, true, true}, "z:\\games\\Half Life\\tfc\\pldecal.wad",
+     {kQlumpyLine, "", kSaveLines[0], kSaveLines[1], kSaveLines[2],
+      "copy \"" + kTfcWad + "\" \"c:\\My halflife QZD color logo\"", "del c:\\lumpy.bat"}},
+    {"cs_tfc_save", {true, true, true}, "z:\\games\\Half Life\\cstrike\\pldecal.wad",
+     {kQlumpyLine, kCopyCsToTfc, kSaveLines[0], kSaveLines[1], kSaveLines[2],
+      "copy \"" + kCsWad + "\" \"c:\\My halflife QZD color logo\"", "del c:\\lumpy.bat"}},
+};
+
+class EveryBoxChoice : public DecalBuild, public testing::WithParamInterface<BoxCase> {};
+
+TEST_P(EveryBoxChoice, WritesTheScriptAndTheBatchFileByteForByte) {
+  const BoxCase& c = GetParam();
+  const std::string header = Build(c.boxes);
+
+  std::vector<std::string> script;
+  if (c.destination != nullptr) script.push_back(std::string("$DEST    \"") + c.destination + "\"");
+  script.insert(script.end(), {"", "$loadbmp    \"C:\\mydecal\\{NEW.BMP\"",
+                               "{NEW  miptex -1 -1 -1 -1"});
+  EXPECT_EQ(ScriptFile(), CrLfLines(script));
+  EXPECT_EQ(header, script.front()) << "the line the log shows";
+  EXPECT_EQ(BatchFile(), CrLfLines(c.batch));
+  ExpectTemplateUnchangedAndListsEmpty();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryBoxChoice, testing::ValuesIn(kBoxCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DecalBuild, NoBoxGivesAScriptThatBeginsWithTheEmptyLine) {
+  EXPECT_EQ(Build({}), "");
+  EXPECT_EQ(ScriptFile(), "\r\n$loadbmp    \"C:\\mydecal\\{NEW.BMP\"\r\n{NEW  miptex -1 -1 -1 -1\r\n");
+}
+
+TEST_F(DecalBuild, AnExistingSavedLogoFolderIsDeletedFirstOnlyWhenSaving) {
+  std::filesystem::create_directories(drive_.OnC("My halflife QZD color logo"));
+  BeginDecalBatch(lists_, {.save = true});
+  ASSERT_EQ(batch_.Count(), 1);
+  EXPECT_EQ(batch_[0], "deltree /y \"c:\\My halflife QZD color logo\"");
+
+  BeginDecalBatch(lists_, {.save = true});
+  EXPECT_EQ(batch_.Count(), 1) << "a new build starts from an empty list";
+
+  Build({.save = true});
+  EXPECT_TRUE(BatchFile().starts_with("deltree /y \"c:\\My halflife QZD color logo\"\r\n" +
+                                      kQlumpyLine + "\r\n"));
+  Build({.cs = true, .tfc = true});
+  EXPECT_EQ(BatchFile().find("My halflife"), std::string::npos) << "without save it stays";
+}
+
+TEST_F(DecalBuild, NoDeletionLineWhenTheSavedLogoFolderIsMissing) {
+  BeginDecalBatch(lists_, {.cs = true, .tfc = true, .save = true});
+  EXPECT_EQ(batch_.Count(), 0);
+}
+
+TEST_F(DecalBuild, TwoBuildsInARowNoneThenSave) {
+  Build({});
+  EXPECT_EQ(Build({.save = true}), "$DEST    \"c:\\mydecal\\pldecal.wad\"");
+  EXPECT_EQ(ScriptFile(), CrLfLines({"$DEST    \"c:\\mydecal\\pldecal.wad\"", "",
+                                     "$loadbmp    \"C:\\mydecal\\{NEW.BMP\"",
+                                     "{NEW  miptex -1 -1 -1 -1"}));
+  ExpectTemplateUnchangedAndListsEmpty();
+}
+
+TEST_F(DecalBuild, DriveRootGameFolderGivesADoubledSeparator) {
+  Build({.cs = true, .tfc = true}, "d:\\");
+  EXPECT_EQ(ScriptFile().substr(0, ScriptFile().find("\r\n")),
+            "$DEST    \"d:\\\\cstrike\\pldecal.wad\"");
+  EXPECT_EQ(BatchFile(),
+            CrLfLines({kQlumpyLine, "copy \"d:\\\\cstrike\\pldecal.wad\" \"d:\\\\tfc\\pldecal.wad\"",
+                       "deltree /y c:\\mydecal", "del c:\\lumpy.bat"}));
+  EXPECT_EQ(CsWadPath("d:\\"), "d:\\\\cstrike\\pldecal.wad");
+  EXPECT_EQ(TfcWadPath("d:\\"), "d:\\\\tfc\\pldecal.wad");
+}
+
+struct UnsafeCase {
+  const char* name;
+  std::string programDir;
+  std::string gameDir;
+  std::string named;  // the value the message names
+};
+
+const UnsafeCase kUnsafe[] = {
+    {"quote_in_game_dir", kProgramDir, "z:\\games\\x\" & del c:\\*", "z:\\games\\x\" & del c:\\*"},
+    {"line_feed_in_game_dir", kProgramDir, "z:\\games\\x\ndel c:\\lumpy.bat",
+     "z:\\games\\x\ndel c:\\lumpy.bat"},
+    {"carriage_return_in_game_dir", kProgramDir, "z:\\games\\x\rdeltree /y c:\\",
+     "z:\\games\\x\rdeltree /y c:\\"},
+    {"quote_in_program_dir", "c:\\odd\"dir\\", kGameDir, "c:\\odd\"dir\\"},
+};
+
+class UnsafeFolder : public DecalBuild, public testing::WithParamInterface<UnsafeCase> {};
+
+TEST_P(UnsafeFolder, IsRefusedBeforeTheBatchFileIsWritten) {
+  const UnsafeCase& c = GetParam();
+  WriteHostFile(drive_.OnC("lumpy.bat"), "older batch file\r\n");
+  const DecalBoxes boxes{.cs = true, .tfc = true, .save = true};
+  BeginDecalBatch(lists_, boxes);
+  try {
+    WriteAndStartBatch(lists_, c.programDir, c.gameDir, boxes, BatchStart::HiddenAndWait);
+    FAIL() << "no exception";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(),
+              "The folder name cannot be written into the batch file, since it holds a double "
+              "quote or a line break: " + c.named);
+  }
+  EXPECT_EQ(BatchFile(), "older batch file\r\n");
+  ExpectTemplateUnchangedAndListsEmpty();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UnsafeFolder, testing::ValuesIn(kUnsafe),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(DecalBuild, AFailedScriptSaveLeavesTheTemplateUnchanged) {
+  std::filesystem::remove_all(drive_.OnC("mydecal"));
+  const DecalBoxes boxes{.cs = true, .save = true};
+  BeginDecalBatch(lists_, boxes);
+  try {
+    WriteLumpScript(lists_, kGameDir, boxes);
+    FAIL() << "no exception";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file c:\\mydecal\\pldecal.ls");
+  }
+  EXPECT_EQ(script_.Count(), 3);
+  EXPECT_EQ(script_[0], "");
+}
+
+TEST_F(DecalBuild, AFailedBatchSaveEmptiesTheListsAndTheNextBuildHasOnlyItsLines) {
+  std::filesystem::create_directories(drive_.OnC("lumpy.bat"));  // a folder in the way
+  const DecalBoxes boxes{.cs = true, .tfc = true, .save = true};
+  BeginDecalBatch(lists_, boxes);
+  WriteLumpScript(lists_, kGameDir, boxes);
+  try {
+    WriteAndStartBatch(lists_, kProgramDir, kGameDir, boxes, BatchStart::HiddenAndWait);
+    FAIL() << "no exception";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file c:\\lumpy.bat");
+  }
+  ExpectTemplateUnchangedAndListsEmpty();
+
+  std::filesystem::remove(drive_.OnC("lumpy.bat"));
+  Build({});
+  EXPECT_EQ(BatchFile(),
+            CrLfLines({kQlumpyLine, "", "deltree /y c:\\mydecal", "del c:\\lumpy.bat"}));
+}
+
+TEST_F(DecalBuild, BeginEmptiesWhatAFailedBuildLeftBehind) {
+  batch_.Add("left over");
+  memo1_.Add("copy left over");
+  BeginDecalBatch(lists_, {});
+  EXPECT_EQ(batch_.Count(), 0);
+  EXPECT_EQ(memo1_.Count(), 0);
+}
+
+TEST(ScriptTemplate, FillReplacesWhatTheListHeld) {
+  TStringList script;
+  script.Add("stale");
+  FillScriptTemplate(script);
+  EXPECT_EQ(script.Text(), CrLfLines({"", "$loadbmp    \"C:\\mydecal\\{NEW.BMP\"",
+                                      "{NEW  miptex -1 -1 -1 -1"}));
+}
+
+}  // namespace
