@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
