@@ -86,6 +86,8 @@ const BoxCase kBoxCases[] = {
       "copy \"" + kCsWad + "\" \"c:\\My halflife QZD color logo\"", "del c:\\lumpy.bat"}},
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
+
 class EveryBoxChoice : public DecalBuild, public testing::WithParamInterface<BoxCase> {};
 
 TEST_P(EveryBoxChoice, WritesTheScriptAndTheBatchFileByteForByte) {
@@ -166,6 +168,8 @@ const UnsafeCase kUnsafe[] = {
      "z:\\games\\x\rdeltree /y c:\\"},
     {"quote_in_program_dir", "c:\\odd\"dir\\", kGameDir, "c:\\odd\"dir\\"},
 };
+
+void PrintTo(const UnsafeCase& c, std::ostream* os) { *os << c.name; }
 
 class UnsafeFolder : public DecalBuild, public testing::WithParamInterface<UnsafeCase> {};
 

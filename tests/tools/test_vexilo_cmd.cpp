@@ -1,0 +1,151 @@
+// vexilo-cmd: each batch command on a scratch drive c:, failures, and no shell.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/support/process.h"
+#include "tests/system/scratch_drive.h"
+
+namespace {
+
+const std::string kCmd = std::string(VEXILO_BIN_DIR) + "/vexilo-cmd";
+
+// A tree on drive c:: relative path -> contents; a path ending with '/' is a folder.
+using Tree = std::map<std::string, std::string>;
+
+void MakeTree(const ScratchDrive& drive, const Tree& tree) {
+  for (const auto& [path, contents] : tree) {
+    if (path.ends_with('/'))
+      std::filesystem::create_directories(drive.OnC(path));
+    else
+      WriteHostFile(drive.OnC(path), contents);
+  }
+}
+
+Tree ReadTree(const ScratchDrive& drive) {
+  Tree tree;
+  for (const auto& path : ListTree(drive.DriveC()))
+    tree[path] = path.ends_with('/') ? "" : ReadHostFile(drive.OnC(path));
+  return tree;
+}
+
+// "{C}" in a line stands for drive c:'s host folder.
+std::string Expand(std::string line, const ScratchDrive& drive) {
+  for (size_t at; (at = line.find("{C}")) != std::string::npos;) line.replace(at, 3, drive.DriveC());
+  return line;
+}
+
+struct CmdCase {
+  const char* name;
+  Tree before;
+  std::vector<std::string> lines;
+  int exitStatus;
+  Tree after;
+  const char* error;  // a text standard error must hold, or nullptr
+};
+
+const CmdCase kCases[] = {
+    {"deltree_folder_with_all_it_holds",
+     {{"Old/a.txt", "a"}, {"Old/Sub/b.txt", "b"}, {"keep.txt", "k"}},
+     {"deltree /y c:\\OLD"}, 0, {{"keep.txt", "k"}}, nullptr},
+    {"deltree_a_file", {{"f.txt", "f"}}, {"DELTREE /Y c:\\F.TXT"}, 0, {}, nullptr},
+    {"deltree_missing", {}, {"deltree /y c:\\none"}, 1, {}, "(1): File not found: c:\\none"},
+    {"deltree_folder_with_spaces", {{"My halflife QZD color logo/logo.bmp", "p"}},
+     {"deltree /y \"c:\\My halflife QZD color logo\""}, 0, {}, nullptr},
+    {"del_in_other_letter_case", {{"Dir/File.TXT", "x"}}, {"del c:\\dir\\file.txt"}, 0,
+     {{"Dir/", ""}}, nullptr},
+    {"del_a_folder_fails", {{"Dir/", ""}}, {"del c:\\dir"}, 1, {{"Dir/", ""}}, "Not a file: c:\\dir"},
+    {"del_missing_fails", {}, {"del c:\\x.txt"}, 1, {}, "File not found: c:\\x.txt"},
+    {"move_to_a_new_name", {{"mydecal/{new.bmp", "pic"}},
+     {"move c:\\mydecal\\{new.bmp c:\\mydecal\\logo.bmp"}, 0, {{"mydecal/", ""}, {"mydecal/logo.bmp", "pic"}},
+     nullptr},
+    {"move_overwrites", {{"a.txt", "new"}, {"b.txt", "old and longer"}}, {"move c:\\a.txt c:\\B.TXT"}, 0,
+     {{"b.txt", "new"}}, nullptr},
+    {"move_into_a_folder", {{"a.txt", "x"}, {"Dir/", ""}}, {"Move c:\\A.txt c:\\dir"}, 0,
+     {{"Dir/", ""}, {"Dir/a.txt", "x"}}, nullptr},
+    {"ren_a_folder_to_a_name_with_spaces", {{"mydecal/logo.bmp", "p"}},
+     {"ren c:\\MyDecal \"My halflife QZD color logo\""}, 0,
+     {{"My halflife QZD color logo/", ""}, {"My halflife QZD color logo/logo.bmp", "p"}}, nullptr},
+    {"ren_a_file", {{"Dir/a.txt", "a"}}, {"REN c:\\dir\\A.TXT b.txt"}, 0, {{"Dir/", ""}, {"Dir/b.txt", "a"}},
+     nullptr},
+    {"ren_onto_an_existing_name_fails", {{"a.txt", "a"}, {"b.txt", "b"}}, {"ren c:\\a.txt b.txt"}, 1,
+     {{"a.txt", "a"}, {"b.txt", "b"}}, "exists: b.txt"},
+    {"ren_to_a_path_fails", {{"a.txt", "a"}}, {"ren c:\\a.txt c:\\b.txt"}, 1, {{"a.txt", "a"}},
+     "must be a plain name"},
+    {"copy_over_a_longer_file", {{"a.wad", "short"}, {"b.wad", "much longer old contents"}},
+     {"copy \"c:\\A.wad\" \"c:\\b.wad\""}, 0, {{"a.wad", "short"}, {"b.wad", "short"}}, nullptr},
+    {"copy_into_a_folder", {{"cstrike/pldecal.wad", "W"}, {"My halflife QZD color logo/", ""}},
+     {"copy \"c:\\CSTRIKE\\pldecal.wad\" \"c:\\My halflife QZD color logo\""}, 0,
+     {{"cstrike/", ""}, {"cstrike/pldecal.wad", "W"}, {"My halflife QZD color logo/", ""},
+      {"My halflife QZD color logo/pldecal.wad", "W"}},
+     nullptr},
+    {"copy_to_a_new_file", {{"a.txt", "a"}}, {"copy c:\\a.txt c:\\b.txt"}, 0, {{"a.txt", "a"}, {"b.txt", "a"}},
+     nullptr},
+    {"copy_missing_fails", {}, {"copy c:\\a.txt c:\\b.txt"}, 1, {}, "File not found: c:\\a.txt"},
+    {"empty_lines_do_nothing", {{"a", "a"}}, {"", "   ", ""}, 0, {{"a", "a"}}, nullptr},
+    {"a_failing_line_then_a_running_line", {{"a.txt", "a"}}, {"bogus c:\\a.txt", "del c:\\a.txt"}, 1, {},
+     "(1): Unknown command: bogus"},
+    {"program_by_path_with_a_quoted_argument", {},
+     {"\"z:\\usr\\bin\\\"mkdir \"{C}/new dir\""}, 0, {{"new dir/", ""}}, nullptr},
+    {"program_that_fails", {}, {"z:\\bin\\false"}, 1, {}, "ended with status 1"},
+    {"program_missing", {}, {"c:\\missing\\qlumpy c:\\x.ls"}, 1, {}, "Program not found"},
+    {"no_shell_redirection", {}, {"z:\\bin\\echo hi > {C}/out.txt"}, 0, {}, nullptr},
+    {"no_shell_command_chaining", {{"a.txt", "a"}, {"b.txt", "b"}}, {"del c:\\a.txt & del c:\\b.txt"}, 1,
+     {{"a.txt", "a"}, {"b.txt", "b"}}, "Usage: del PATH"},
+};
+
+void PrintTo(const CmdCase& c, std::ostream* os) { *os << c.name; }
+
+class VexiloCmd : public testing::TestWithParam<CmdCase> {};
+
+TEST_P(VexiloCmd, RunsTheBatchLines) {
+  const CmdCase& c = GetParam();
+  ScratchDrive drive;
+  MakeTree(drive, c.before);
+  std::string batch;
+  for (const auto& line : c.lines) batch += Expand(line, drive) + "\r\n";
+  const std::string batchFile = drive.Base() + "/test.bat";  // outside drive c:
+  WriteHostFile(batchFile, batch);
+
+  const ProcessResult run = RunProcess(kCmd, {batchFile});
+  EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+  EXPECT_EQ(ReadTree(drive), c.after);
+  if (c.error != nullptr) {
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+  }
+  if (c.exitStatus == 0) {
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VexiloCmd, testing::ValuesIn(kCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(VexiloCmdFile, ABatchFileThatDeletesItselfFirstStillRunsToTheEnd) {
+  ScratchDrive drive;
+  MakeTree(drive, {{"a.txt", "a"}});
+  WriteHostFile(drive.OnC("lumpy.bat"), "del c:\\lumpy.bat\r\nren c:\\a.txt b.txt\r\n");
+  const ProcessResult run = RunProcess(kCmd, {"C:\\LUMPY.BAT"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(ReadTree(drive), (Tree{{"b.txt", "a"}}));
+}
+
+TEST(VexiloCmdFile, LinesEndingInLineFeedAloneAndNoFinalNewlineAreRead) {
+  ScratchDrive drive;
+  MakeTree(drive, {{"a.txt", "a"}, {"b.txt", "b"}});
+  WriteHostFile(drive.OnC("x.bat"), "del c:\\a.txt\ndel c:\\b.txt");
+  EXPECT_EQ(RunProcess(kCmd, {"c:\\x.bat"}).exitStatus, 0);
+  EXPECT_EQ(ReadTree(drive), (Tree{{"x.bat", "del c:\\a.txt\ndel c:\\b.txt"}}));
+}
+
+TEST(VexiloCmdFile, AMissingBatchFileOrNoArgumentFails) {
+  ScratchDrive drive;
+  ProcessResult run = RunProcess(kCmd, {"c:\\missing.bat"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("Cannot open file c:\\missing.bat"), std::string::npos) << run.err;
+  run = RunProcess(kCmd, {});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("Usage: vexilo-cmd BATCHFILE"), std::string::npos);
+}
+
+}  // namespace
