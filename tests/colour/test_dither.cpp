@@ -83,6 +83,8 @@ struct ShareCase {
   std::vector<int> row0, row1;    // stored grays
 };
 
+void PrintTo(const ShareCase& row, std::ostream* os) { *os << row.name; }
+
 class DitherShares : public testing::TestWithParam<ShareCase> {};
 
 TEST_P(DitherShares, AreTruncatedOneByOne) {
@@ -188,10 +190,18 @@ TEST(DitherImage, MatchesThePassAsWritten) {
             for (int x = 0; x < size.width; ++x) indexed->SetPixel(x, y, source->GetPixel(x, y));
           source = std::move(indexed);
         }
-        // Random palettes, sometimes shorter than the format holds.
+        // Random palettes of any length the record holds (an indexed image stores what
+        // its writer keeps of a larger index), half of them from a few coarse levels so
+        // that repeated entries and equally near entries (ties) are common.
+        const int counts[] = {0, 1, 2, 5, 16, 200, 256};
+        const int count = counts[random() % 7];
+        const bool coarse = random() & 1;
         std::vector<ColorWord> colors;
-        const int count = static_cast<int>(random() % 16) + 1;
-        for (int i = 0; i < count; ++i) colors.push_back(static_cast<ColorWord>(random() & 0xFFFFFF));
+        for (int i = 0; i < count; ++i) {
+          const uint32_t c = static_cast<uint32_t>(random());
+          colors.push_back(coarse ? MakeColorWord((c & 3) * 85, (c >> 2 & 3) * 85, (c >> 4 & 1) * 170)
+                                  : static_cast<ColorWord>(c & 0xFFFFFF));
+        }
         const PaletteRecord palette = MakePalette(colors);
         const PaletteRecord* chosen = (random() & 1) ? &palette : nullptr;
 

@@ -66,6 +66,8 @@ struct ThresholdCase {
   bool passes;
 };
 
+void PrintTo(const ThresholdCase& row, std::ostream* os) { *os << row.name; }
+
 class QuantizerThresholdCell : public testing::TestWithParam<ThresholdCase> {};
 
 TEST_P(QuantizerThresholdCell, PassesOnlyAboveTheThreshold) {
@@ -148,6 +150,8 @@ struct SelectionCase {
   int wanted;
   std::vector<ColorWord> expected;
 };
+
+void PrintTo(const SelectionCase& row, std::ostream* os) { *os << row.name; }
 
 class QuantizerSelection : public testing::TestWithParam<SelectionCase> {};
 

@@ -155,6 +155,8 @@ struct DefaultPaletteCase {
   int entries;
 };
 
+void PrintTo(const DefaultPaletteCase& row, std::ostream* os) { *os << row.name; }
+
 class NonQuantizingConversion : public testing::TestWithParam<DefaultPaletteCase> {};
 
 TEST_P(NonQuantizingConversion, LeavesTheDefaultPaletteInTargetPalette) {
@@ -237,6 +239,8 @@ struct ProgressCase {
   std::vector<int> expected;
 };
 
+void PrintTo(const ProgressCase& row, std::ostream* os) { *os << row.name; }
+
 class ConversionProgress : public testing::TestWithParam<ProgressCase> {};
 
 TEST_P(ConversionProgress, FollowsTheSchedule) {
@@ -278,6 +282,8 @@ struct NegativeCase {
   const char* name;
   ImageFormat format;
 };
+
+void PrintTo(const NegativeCase& row, std::ostream* os) { *os << row.name; }
 
 class NegativeTransform : public testing::TestWithParam<NegativeCase> {};
 
