@@ -3,6 +3,8 @@
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands = {
       {"copy", "IN.bmp OUT.bmp", RunCopy},
+      {"resize", "IN.bmp OUT.bmp --size WxH [--filter NAME]", RunResize},
+      {"reduce", "IN.bmp OUT.bmp [--colors 256|16] [--no-dither] [--no-quantize]", RunReduce},
   };
   return commands;
 }

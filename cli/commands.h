@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "resample/filters.h"
+
 struct CommandSpec {
   const char* name;
   const char* usage;    // the arguments, for the usage text
@@ -16,3 +18,9 @@ struct CommandSpec {
 const std::vector<CommandSpec>& Commands();
 
 void RunCopy(const std::vector<std::string>& args);
+void RunResize(const std::vector<std::string>& args);
+void RunReduce(const std::vector<std::string>& args);
+
+// The FilterTable row of a name, letter case ignored; UsageError naming the filters
+// when there is none.
+const FilterEntry& FilterNamed(const std::string& name);

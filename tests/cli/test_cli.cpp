@@ -60,6 +60,38 @@ std::vector<uint8_t> SmallBmp() {
   return b;
 }
 
+// A width x height 24-bit BMP with a smooth pattern, rows bottom-up.
+std::vector<uint8_t> PatternBmp(int width, int height) {
+  const int rowSize = (width * 3 + 3) / 4 * 4;
+  std::vector<uint8_t> b(54 + static_cast<size_t>(rowSize) * height, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  Put32(b, 2, static_cast<uint32_t>(b.size()));
+  Put32(b, 10, 54);
+  Put32(b, 14, 40);
+  Put32(b, 18, static_cast<uint32_t>(width));
+  Put32(b, 22, static_cast<uint32_t>(height));
+  b[26] = 1;
+  b[28] = 24;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &b[54 + static_cast<size_t>(y) * rowSize + x * 3];
+      p[0] = static_cast<uint8_t>(x * 255 / width);
+      p[1] = static_cast<uint8_t>(y * 255 / height);
+      p[2] = static_cast<uint8_t>((x + y) * 3);
+    }
+  return b;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
 TEST(CliArgs, ParsesPositionalsFlagsAndValues) {
   ParsedArgs parsed = ParseArgs({"in.bmp", "--size", "96x128", "--cs", "out.bmp", "--filter=box"},
                                 {{"size", true}, {"filter", true}, {"cs", false}}, 2);
@@ -127,6 +159,73 @@ TEST_F(CliTest, CopyOfANonBitmapIsRefusedClearly) {
   ProcessResult r = RunProcess(kTool, {"copy", Path("text.bmp"), Path("out.bmp")});
   EXPECT_EQ(r.exitStatus, 1);
   EXPECT_EQ(r.err, "Bitmap image is not valid\n");
+}
+
+TEST_F(CliTest, ResizeGivesTheEnteredSizeWithEveryFilter) {
+  WriteBytes(Path("in.bmp"), PatternBmp(200, 150));
+  for (const char* filter : {"box", "Triangle", "HERMITE", "bell", "b-spline", "lanczos3", "Mitchell"}) {
+    ProcessResult r = RunProcess(kTool, {"resize", Path("in.bmp"), Path("out.bmp"), "--size",
+                                         "96x128", "--filter", filter});
+    ASSERT_EQ(r.exitStatus, 0) << filter << ": " << r.err;
+    const auto out = ReadBytes(Path("out.bmp"));
+    ASSERT_GE(out.size(), 54u);
+    EXPECT_EQ(Get32(out, 18), 96u) << filter;
+    EXPECT_EQ(Get32(out, 22), 128u) << filter;
+    EXPECT_EQ(out[28], 24) << filter;  // the loaded picture's format is kept
+  }
+}
+
+TEST_F(CliTest, ResizeRefusesBadSizesAndFilters) {
+  WriteBytes(Path("in.bmp"), PatternBmp(20, 10));
+  struct Case {
+    std::vector<std::string> extra;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{"--size", "16x16", "--filter", "nearest"}, 2, "no filter named \"nearest\""},
+      {{}, 2, "--size WIDTHxHEIGHT is required"},
+      {{"--size", "16"}, 2, "--size wants WIDTHxHEIGHT"},
+      // The height entry is converted first, as in the window.
+      {{"--size", "1ax1b"}, 1, "'1b' is not a valid integer value"},
+      {{"--size", "16x1b"}, 1, "'1b' is not a valid integer value"},
+      {{"--size", "1ax16"}, 1, "'1a' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"resize", Path("in.bmp"), Path("out.bmp")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ProcessResult r = RunProcess(kTool, args);
+    EXPECT_EQ(r.exitStatus, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.bmp")));
+  }
+}
+
+TEST_F(CliTest, ReduceWritesAnIndexedBitmap) {
+  WriteBytes(Path("in.bmp"), PatternBmp(96, 128));
+  struct Case {
+    std::vector<std::string> extra;
+    int bits;
+    uint32_t colours;
+  } cases[] = {
+      {{}, 8, 256},
+      {{"--colors", "16"}, 4, 16},
+      {{"--no-dither", "--no-quantize"}, 8, 256},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"reduce", Path("in.bmp"), Path("out.bmp")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ProcessResult r = RunProcess(kTool, args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const auto out = ReadBytes(Path("out.bmp"));
+    ASSERT_GE(out.size(), 54u);
+    EXPECT_EQ(out[28], c.bits);
+    EXPECT_EQ(Get32(out, 46), c.colours);
+    EXPECT_EQ(Get32(out, 10), 54 + 4 * c.colours);
+    EXPECT_EQ(out.size(), 54 + 4 * c.colours + 128 * ((96 * c.bits / 8 + 3) / 4 * 4));
+  }
+  ProcessResult bad = RunProcess(kTool, {"reduce", Path("in.bmp"), Path("x.bmp"), "--colors", "8"});
+  EXPECT_EQ(bad.exitStatus, 2);
+  EXPECT_NE(bad.err.find("--colors takes 256 or 16"), std::string::npos);
 }
 
 }  // namespace
