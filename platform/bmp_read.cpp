@@ -208,8 +208,9 @@ std::unique_ptr<GdiBitmap> Read(TStream& stream) {
   if (!rle) {
     if (remaining < pixelBytes) Invalid();  // truncated
     const bool anyMask = (layout.masks[0] | layout.masks[1] | layout.masks[2]) != 0;
+    // Every byte is read from the file below: no need to clear the memory first.
     bitmap.reset(gdi::NewBitmap(layout.width, layout.height, layout.bitCount, true,
-                                layout.colors, anyMask ? layout.masks : nullptr));
+                                layout.colors, anyMask ? layout.masks : nullptr, false));
     if (!bitmap) throw EOutOfMemory(SOutOfMemory);
     stream.SetPosition(fileStart + pixelStart);
     ReadExact(stream, bitmap->bits, pixelBytes);

@@ -75,12 +75,28 @@ bool ValidBitCount(int bitCount) {
 
 int64_t DibRowSize(int64_t width, int bitCount) { return ((width * bitCount + 31) / 32) * 4; }
 
-uint8_t* AllocatePixelMemory(size_t size) {
-  if (size < kHugePage) return static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1));
+namespace {
+
+// One large block of freed pixel memory is kept for the next bitmap of the same size
+// (loading a picture twice, a resize after a load): its pages are already faulted in,
+// which costs far more than the copy into them.
+constexpr size_t kMaxKeptBytes = size_t{128} << 20;
+std::mutex keptMutex;
+uint8_t* keptBlock = nullptr;
+size_t keptLength = 0;
+
+uint8_t* TakeKeptBlock(size_t length) {
+  std::lock_guard lock(keptMutex);
+  if (!keptBlock || keptLength != length) return nullptr;
+  uint8_t* block = keptBlock;
+  keptBlock = nullptr;
+  keptLength = 0;
+  return block;
+}
+
+uint8_t* MapHugePages(size_t length) {
   // Anonymous memory is zero-filled; aligned to a huge page and marked for huge pages,
   // touching it costs one fault per 2 MiB instead of one per 4 KiB.
-  const size_t length = RoundUpToHugePage(size);
-  if (length < size || length > std::numeric_limits<size_t>::max() - kHugePage) return nullptr;
   void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
@@ -93,10 +109,40 @@ uint8_t* AllocatePixelMemory(size_t size) {
   return reinterpret_cast<uint8_t*>(aligned);
 }
 
+}  // namespace
+
+uint8_t* AllocatePixelMemory(size_t size) {
+  if (size < kHugePage) return static_cast<uint8_t*>(std::calloc(std::max<size_t>(size, 1), 1));
+  const size_t length = RoundUpToHugePage(size);
+  if (length < size || length > std::numeric_limits<size_t>::max() - kHugePage) return nullptr;
+  if (uint8_t* kept = TakeKeptBlock(length)) {
+    std::memset(kept, 0, size);
+    return kept;
+  }
+  return MapHugePages(length);
+}
+
+uint8_t* gdi::AllocateUninitializedPixelMemory(size_t size) {
+  if (size >= kHugePage) {
+    if (uint8_t* kept = TakeKeptBlock(RoundUpToHugePage(size))) return kept;
+  }
+  return AllocatePixelMemory(size);
+}
+
 void FreePixelMemory(uint8_t* memory, size_t size) {
   if (!memory) return;
-  if (size < kHugePage) std::free(memory);
-  else ::munmap(memory, RoundUpToHugePage(size));
+  if (size < kHugePage) {
+    std::free(memory);
+    return;
+  }
+  size_t length = RoundUpToHugePage(size);
+  if (length <= kMaxKeptBytes) {
+    // Keep this block; the one kept before is released instead.
+    std::lock_guard lock(keptMutex);
+    std::swap(memory, keptBlock);
+    std::swap(length, keptLength);
+  }
+  if (memory) ::munmap(memory, length);
 }
 
 GdiBitmap::~GdiBitmap() { FreePixelMemory(bits, allocated); }
@@ -118,11 +164,12 @@ const std::vector<RGBQUAD>& MonochromeColors() {
 }
 
 HBITMAP NewBitmap(int width, int height, int bitCount, bool isDib,
-                  const std::vector<RGBQUAD>& colors, const uint32_t* masks) {
+                  const std::vector<RGBQUAD>& colors, const uint32_t* masks, bool zeroed) {
   if (!ValidBitCount(bitCount)) return nullptr;
   const int64_t bytes = PixelBytes(width, height, bitCount);
   if (bytes < 0) return nullptr;
-  uint8_t* memory = AllocatePixelMemory(static_cast<size_t>(bytes));
+  uint8_t* memory = zeroed ? AllocatePixelMemory(static_cast<size_t>(bytes))
+                           : AllocateUninitializedPixelMemory(static_cast<size_t>(bytes));
   if (!memory) return nullptr;
   auto* bitmap = new GdiBitmap;
   bitmap->width = width;

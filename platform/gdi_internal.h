@@ -22,12 +22,17 @@ inline constexpr int64_t kMaxPixelBytes = int64_t{1} << 30;
 // the product overflows or it exceeds kMaxPixelBytes.
 int64_t PixelBytes(int64_t width, int64_t height, int bitCount);
 
+// Pixel memory whose contents are undefined, for a caller that overwrites all of it
+// (the BMP reader); freed with FreePixelMemory.
+uint8_t* AllocateUninitializedPixelMemory(size_t size);
+
 // A new bitmap with zero-filled pixels (black for the true-colour formats, index 0 for
 // indexed ones), or nullptr when the size is refused or memory cannot be had.
 // colors is the colour table (indexed formats; kept as given for deeper ones); masks
-// may be null (default masks).
+// may be null (default masks). zeroed false leaves the pixels undefined.
 HBITMAP NewBitmap(int width, int height, int bitCount, bool isDib,
-                  const std::vector<RGBQUAD>& colors, const uint32_t* masks);
+                  const std::vector<RGBQUAD>& colors, const uint32_t* masks,
+                  bool zeroed = true);
 
 // The colour table of a monochrome bitmap: black, white.
 const std::vector<RGBQUAD>& MonochromeColors();
