@@ -6,16 +6,24 @@
 // so the only roundings are of the sum: first to the 64-bit significand, then to 24
 // bits.
 //
-// A fused multiply-add in single precision rounds the exact value s + b*w once to 24
-// bits. The two agree whenever s + b*w is exactly representable with a 64-bit
-// significand (the first rounding is then no rounding). ListAllowsFusedSum proves that
-// for a whole tap list, for any bytes: every product b*w is a multiple of the smallest
-// weight's unit in the last place q, and so is every running sum (a single rounding of
-// a multiple of q is again one); every running sum stays below 2^m with
-// 2^m > 255 * sum|w| * (growth of k roundings); so each exact value is an integer
-// multiple of q below 2^m, which fits 64 bits when m - log2(q) <= 64. Lists that fail
-// (a weight within about 2^-40 of the largest sums, which only the tails of Lanczos3
-// reach) take the extended-precision step.
+// A fused multiply-add in single precision rounds the exact value x = s + b*w once to
+// 24 bits. The two agree whenever x is exactly representable with a 64-bit
+// significand, for then the first rounding is none. MarkCheckedTaps proves that per
+// tap, for any bytes, from two facts: every running sum is a multiple of 2^Q, Q the
+// smallest exponent of a weight's last place among the taps before (a single rounding
+// of such a multiple is again one), and stays below 255 * (sum of |w| so far) times
+// the growth of k roundings. With u the exponent of this tap's last place:
+//  - if the sum's lowest set bit is at or above u, x is a multiple of 2^u below the
+//    bound: exact when bound <= 2^(u + 64);
+//  - otherwise the sum has fewer than 24 bits above its lowest one (>= Q), and x is
+//    exact when 255 |w| <= 2^(Q + 63).
+// Taps that fail either (tiny weights at the ends of a shrinking list, and the first
+// large ones after them) take a checked step instead: the sum in double precision,
+// where b*w is exact; rounding that to single gives the extended result unless the
+// double sum is itself a single-precision midpoint (a double rounding can only go
+// astray through a midpoint, and a midpoint reached by the 64-bit rounding is also
+// reached by the 53-bit one). A lane that meets a midpoint, or a sum too small for
+// the test, is recomputed with AccumulateExtended.
 #pragma once
 
 #include <cmath>
@@ -36,22 +44,36 @@ inline uint8_t ChannelByte(float sum) {
   return static_cast<uint8_t>(std::nearbyint(sum));
 }
 
-inline bool ListAllowsFusedSum(std::span<const FilterTap> taps) {
-  if (taps.size() > (size_t{1} << 24)) return false;
+// Sets checked[k] for the taps whose fused step is not proven exact; returns their
+// number.
+inline int MarkCheckedTaps(std::span<const FilterTap> taps, uint8_t* checked) {
+  const bool tooLong = taps.size() > (size_t{1} << 24);
   double total = 0.0;
-  int smallestUlpExponent = 1 << 20;
-  for (const FilterTap& tap : taps) {
-    if (!std::isnormal(tap.Weight)) return false;
-    int exponent = 0;
-    std::frexp(tap.Weight, &exponent);  // |w| in [2^(e-1), 2^e): unit in the last place 2^(e-24)
-    if (exponent - 24 < smallestUlpExponent) smallestUlpExponent = exponent - 24;
-    total += std::fabs(static_cast<double>(tap.Weight));
+  int smallestBefore = 1 << 20;  // Q of the taps before this one
+  int marked = 0;
+  for (size_t k = 0; k < taps.size(); ++k) {
+    const float w = taps[k].Weight;
+    bool exact = !tooLong && std::isnormal(w);
+    int ulpExponent = -149;
+    if (exact) {
+      int exponent = 0;
+      std::frexp(w, &exponent);  // |w| in [2^(e-1), 2^e): last place 2^(e-24)
+      ulpExponent = exponent - 24;
+      total += std::fabs(static_cast<double>(w));
+      // (1 + 2^-24)^k <= 1 + k 2^-23 for k <= 2^24; 2^-10 covers the rounding of total.
+      const double growth = 1.0 + static_cast<double>(k + 1) * 0x1p-23 + 0x1p-10;
+      int boundExponent = 0;
+      std::frexp(255.0 * total * growth, &boundExponent);  // bound < 2^boundExponent
+      exact = boundExponent <= ulpExponent + 64;
+      if (exact && k > 0) {
+        int productExponent = 0;
+        std::frexp(255.0 * std::fabs(static_cast<double>(w)) * (1.0 + 0x1p-20), &productExponent);
+        exact = productExponent <= smallestBefore + 63;
+      }
+    }
+    if (ulpExponent < smallestBefore) smallestBefore = ulpExponent;
+    checked[k] = exact ? 0 : 1;
+    marked += exact ? 0 : 1;
   }
-  if (taps.empty()) return true;
-  // (1 + 2^-24)^k <= 1 + k 2^-23 for k <= 2^24; the extra 1/1024 covers the rounding
-  // of total itself.
-  const double growth = 1.0 + static_cast<double>(taps.size()) * 0x1p-23 + 0x1p-10;
-  int boundExponent = 0;
-  std::frexp(255.0 * total * growth, &boundExponent);  // bound < 2^boundExponent
-  return boundExponent - smallestUlpExponent <= 64;
+  return marked;
 }

@@ -1,7 +1,8 @@
 // The two passes run on one of two engines that give the same bits: the vector engine
-// (sixteen output pixels per instruction, fused multiply-adds where channel_sum.h
-// proves them exact, the extended-precision step elsewhere) and the portable one (the
-// extended-precision step everywhere).
+// (sixteen output pixels at a time, fused multiply-adds where channel_sum.h proves
+// them exact, its checked step elsewhere, the extended-precision step for the rare
+// lane that meets a midpoint) and the portable one (the extended-precision step
+// everywhere).
 //
 // Steps of one call:
 //  1. Reject an empty source; leave an empty destination alone.
@@ -12,6 +13,7 @@
 #include "resample/resample.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -30,7 +32,7 @@ constexpr int kLanes = vector_passes::kLanes;
 // touch), aligned to 64 bytes, released on every way out.
 class PixelBuffer {
  public:
-  explicit PixelBuffer(size_t size) : size_(size + 64) {
+  explicit PixelBuffer(size_t size) : size_(Rounded(size + 64)) {
     memory_ = AllocatePixelMemory(size_);
     if (memory_ == nullptr) throw EOutOfMemory(SOutOfMemory);
     const auto address = reinterpret_cast<uintptr_t>(memory_);
@@ -43,12 +45,20 @@ class PixelBuffer {
   uint8_t* data() { return data_; }
 
  private:
+  // Buffers of a few hundred kilobytes are cheaper to touch as one huge page than as
+  // hundreds of small ones.
+  static size_t Rounded(size_t size) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    if (size < (size_t{256} << 10) || size > ~size_t{0} - kHugePage) return size;
+    return (size + kHugePage - 1) / kHugePage * kHugePage;
+  }
+
   size_t size_;
   uint8_t* memory_;
   uint8_t* data_;
 };
 
-// The tap lists of one pass as flat arrays, with the verdict of ListAllowsFusedSum.
+// The tap lists of one pass as flat arrays, with the taps that take the checked step.
 struct PassTaps {
   explicit PassTaps(const TapLists& lists) {
     start.reserve(static_cast<size_t>(lists.Count()) + 1);
@@ -59,17 +69,22 @@ struct PassTaps {
         index.push_back(tap.SourceIndex);
         weight.push_back(tap.Weight);
       }
+      checked.resize(index.size());
+      anyChecked.push_back(MarkCheckedTaps(taps, checked.data() + start.back()) > 0);
       start.push_back(static_cast<int32_t>(index.size()));
-      fused.push_back(ListAllowsFusedSum(taps) ? 1 : 0);
     }
   }
   int Count(int list) const { return start[list + 1] - start[list]; }
   const int32_t* Index(int list) const { return index.data() + start[list]; }
   const float* Weight(int list) const { return weight.data() + start[list]; }
+  vector_passes::ListTaps List(int list) const {
+    return {Index(list), Weight(list), checked.data() + start[list], Count(list),
+            anyChecked[list] != 0};
+  }
 
   std::vector<int32_t> start, index;
   std::vector<float> weight;
-  std::vector<uint8_t> fused;
+  std::vector<uint8_t> checked, anyChecked;
 };
 
 // The work image: three byte planes (blue, green, red) of `height` rows of `stride`
@@ -141,15 +156,13 @@ void HorizontalVector(const TBitmap& source, const PassTaps& taps, int width,
     }
     vector_passes::BuildBlock(rowPointers, stride, sourceWidth, blockFloats);
     for (int x = 0; x < width; ++x) {
-      if (taps.fused[x]) {
-        vector_passes::FilterBlock(blockFloats, taps.Index(x), taps.Weight(x), taps.Count(x),
-                                   out);
-      } else {
-        for (int c = 0; c < 3; ++c) {
-          for (int k = 0; k < rows; ++k) {
-            out[c * kLanes + k] = FilterExtended(rowPointers[k] + c, stride, taps.Index(x),
-                                                 taps.Weight(x), taps.Count(x));
-          }
+      uint64_t suspect = vector_passes::FilterBlock(blockFloats, taps.List(x), out);
+      for (; suspect != 0; suspect &= suspect - 1) {
+        const int lane = std::countr_zero(suspect);
+        const int c = lane / kLanes, k = lane % kLanes;
+        if (k < rows) {
+          out[lane] = FilterExtended(rowPointers[k] + c, stride, taps.Index(x), taps.Weight(x),
+                                     taps.Count(x));
         }
       }
       for (int c = 0; c < 3; ++c) {
@@ -169,9 +182,18 @@ void VerticalPass(WorkPlanes& work, const PassTaps& taps, int height, TBitmap& d
                            outRows.data() + 2 * work.PaddedWidth()};
   const uint8_t* const planes[3] = {work.Plane(0), work.Plane(1), work.Plane(2)};
   for (int y = 0; y < height; ++y) {
-    if (vector && taps.fused[y]) {
-      vector_passes::FilterRows(planes, work.Stride(), work.PaddedWidth(), taps.Index(y),
-                                taps.Weight(y), taps.Count(y), out);
+    if (vector) {
+      for (int x = 0; x < width; x += kLanes) {
+        uint64_t suspect = vector_passes::FilterColumns(planes, work.Stride(), x, taps.List(y), out);
+        for (; suspect != 0; suspect &= suspect - 1) {
+          const int lane = std::countr_zero(suspect);
+          const int c = lane / kLanes, k = lane % kLanes;
+          if (x + k < width) {
+            out[c][x + k] = FilterExtended(planes[c] + x + k, work.Stride(), taps.Index(y),
+                                           taps.Weight(y), taps.Count(y));
+          }
+        }
+      }
     } else {
       for (int c = 0; c < 3; ++c) {
         for (int x = 0; x < width; ++x) {

@@ -127,6 +127,64 @@ VECTOR_TARGET inline __m256 LoadBytesAsFloats(const uint8_t* at) {
       _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(at))));
 }
 
+// Four lanes of the checked step: the sum in double precision (value * weight is
+// exact there), then rounded to single. suspect collects lanes whose double sum is a
+// single-precision midpoint or too small for that test.
+VECTOR_TARGET inline __m128 CheckedStep4(__m128 sum, __m128 value, __m256d weight,
+                                         __m256d& suspect) {
+  const __m256d d =
+      _mm256_add_pd(_mm256_cvtps_pd(sum), _mm256_mul_pd(_mm256_cvtps_pd(value), weight));
+  const __m256i bits = _mm256_castpd_si256(d);
+  const __m256i below = _mm256_and_si256(bits, _mm256_set1_epi64x(0x1FFFFFFF));
+  const __m256i midpoint = _mm256_cmpeq_epi64(below, _mm256_set1_epi64x(0x10000000));
+  const __m256d magnitude = _mm256_andnot_pd(_mm256_set1_pd(-0.0), d);
+  const __m256d tiny = _mm256_and_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(0x1p-125), _CMP_LT_OQ),
+                                     _mm256_cmp_pd(magnitude, _mm256_setzero_pd(), _CMP_NEQ_OQ));
+  suspect = _mm256_or_pd(suspect, _mm256_or_pd(_mm256_castsi256_pd(midpoint), tiny));
+  return _mm256_cvtpd_ps(d);
+}
+
+VECTOR_TARGET inline __m256 CheckedStep(__m256 sum, __m256 value, __m256d weight,
+                                        __m256d suspect[2]) {
+  const __m128 low = CheckedStep4(_mm256_castps256_ps128(sum), _mm256_castps256_ps128(value),
+                                  weight, suspect[0]);
+  const __m128 high = CheckedStep4(_mm256_extractf128_ps(sum, 1),
+                                   _mm256_extractf128_ps(value, 1), weight, suspect[1]);
+  return _mm256_set_m128(high, low);
+}
+
+// The chain of one list over six vectors of eight lanes (channel c, half h in vector
+// 2c + h); load(t, i) gives vector i of tap t's input.
+template <typename Load>
+VECTOR_TARGET inline uint64_t FilterLanes(const ListTaps& taps, Load load, __m256 sum[6]) {
+  for (int i = 0; i < 6; ++i) sum[i] = _mm256_setzero_ps();
+  if (!taps.anyChecked) {
+    for (int t = 0; t < taps.count; ++t) {
+      const __m256 w = _mm256_broadcast_ss(taps.weight + t);
+      for (int i = 0; i < 6; ++i) sum[i] = _mm256_fmadd_ps(load(t, i), w, sum[i]);
+    }
+    return 0;
+  }
+  __m256d suspect[6][2];
+  for (auto& s : suspect) s[0] = s[1] = _mm256_setzero_pd();
+  for (int t = 0; t < taps.count; ++t) {
+    if (taps.checked[t]) {
+      const __m256d w = _mm256_set1_pd(taps.weight[t]);
+      for (int i = 0; i < 6; ++i) sum[i] = CheckedStep(sum[i], load(t, i), w, suspect[i]);
+    } else {
+      const __m256 w = _mm256_broadcast_ss(taps.weight + t);
+      for (int i = 0; i < 6; ++i) sum[i] = _mm256_fmadd_ps(load(t, i), w, sum[i]);
+    }
+  }
+  uint64_t lanes = 0;
+  for (int i = 0; i < 6; ++i) {
+    const uint64_t bits = static_cast<uint64_t>(_mm256_movemask_pd(suspect[i][0])) |
+                          static_cast<uint64_t>(_mm256_movemask_pd(suspect[i][1])) << 4;
+    lanes |= bits << (8 * i);  // vector i holds lanes 8i .. 8i + 7 of the 48
+  }
+  return lanes;
+}
+
 }  // namespace
 
 bool Available() {
@@ -142,43 +200,49 @@ VECTOR_TARGET void BuildBlock(const uint8_t* const rows[kLanes], int stride, int
   }
 }
 
-VECTOR_TARGET void FilterBlock(const float* block, const int32_t* index, const float* weight,
-                               int taps, uint8_t* out) {
-  __m256 sum[6];
-  for (__m256& s : sum) s = _mm256_setzero_ps();
-  for (int t = 0; t < taps; ++t) {
-    const __m256 w = _mm256_broadcast_ss(weight + t);
-    const float* column = block + static_cast<ptrdiff_t>(index[t]) * kBlockColumnFloats;
-    for (int i = 0; i < 6; ++i) {
-      sum[i] = _mm256_fmadd_ps(_mm256_load_ps(column + 8 * i), w, sum[i]);
-    }
+namespace {
+
+// Vector i of tap t: channel i / 2, lanes 8 (i % 2) .. 8 (i % 2) + 7.
+struct BlockLoad {
+  const float* block;
+  const int32_t* index;
+  VECTOR_TARGET __m256 operator()(int t, int i) const {
+    return _mm256_load_ps(block + static_cast<ptrdiff_t>(index[t]) * kBlockColumnFloats + 8 * i);
   }
+};
+
+struct PlaneLoad {
+  const uint8_t* const* planes;
+  size_t rowStride;
+  int x;
+  const int32_t* index;
+  VECTOR_TARGET __m256 operator()(int t, int i) const {
+    return LoadBytesAsFloats(planes[i / 2] + static_cast<size_t>(index[t]) * rowStride + x +
+                             8 * (i % 2));
+  }
+};
+
+}  // namespace
+
+VECTOR_TARGET uint64_t FilterBlock(const float* block, const ListTaps& taps, uint8_t* out) {
+  __m256 sum[6];
+  const uint64_t suspect = FilterLanes(taps, BlockLoad{block, taps.index}, sum);
   for (int i = 0; i < 6; ++i) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 8 * i), ChannelBytes(sum[i]));
   }
+  return suspect;
 }
 
-VECTOR_TARGET void FilterRows(const uint8_t* const planes[3], size_t rowStride,
-                              int paddedWidth, const int32_t* index, const float* weight,
-                              int taps, uint8_t* const out[3]) {
-  for (int x = 0; x < paddedWidth; x += kLanes) {
-    __m256 sum[6];
-    for (__m256& s : sum) s = _mm256_setzero_ps();
-    for (int t = 0; t < taps; ++t) {
-      const __m256 w = _mm256_broadcast_ss(weight + t);
-      const size_t offset = static_cast<size_t>(index[t]) * rowStride + x;
-      for (int c = 0; c < 3; ++c) {
-        sum[2 * c] = _mm256_fmadd_ps(LoadBytesAsFloats(planes[c] + offset), w, sum[2 * c]);
-        sum[2 * c + 1] =
-            _mm256_fmadd_ps(LoadBytesAsFloats(planes[c] + offset + 8), w, sum[2 * c + 1]);
-      }
-    }
-    for (int c = 0; c < 3; ++c) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out[c] + x), ChannelBytes(sum[2 * c]));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out[c] + x + 8),
-                       ChannelBytes(sum[2 * c + 1]));
-    }
+VECTOR_TARGET uint64_t FilterColumns(const uint8_t* const planes[3], size_t rowStride, int x,
+                                     const ListTaps& taps, uint8_t* const out[3]) {
+  __m256 sum[6];
+  const uint64_t suspect =
+      FilterLanes(taps, PlaneLoad{planes, rowStride, x, taps.index}, sum);
+  for (int i = 0; i < 6; ++i) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out[i / 2] + x + 8 * (i % 2)),
+                     ChannelBytes(sum[i]));
   }
+  return suspect;
 }
 
 }  // namespace vector_passes

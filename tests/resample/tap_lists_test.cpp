@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,18 +142,38 @@ TEST(TapListBuilding, BadScalesAndSupportsAreFloatingPointErrors) {
   EXPECT_THROW(BuildTapLists(1.0f, 4, 4, BoxKernel, 1e20f), EInvalidOp);
 }
 
-TEST(FusedSumProof, AcceptsOrdinaryListsAndRefusesFarApartWeights) {
-  const TapLists lanczos = BuildTapLists(ResampleScale(96, 4000), 4000, 96, Lanczos3Kernel, 3);
-  int accepted = 0;
-  for (int i = 0; i < lanczos.Count(); ++i) accepted += ListAllowsFusedSum(lanczos[i]);
-  EXPECT_GT(accepted, lanczos.Count() * 9 / 10);
+std::vector<int> Checked(std::span<const FilterTap> taps) {
+  std::vector<uint8_t> marks(taps.size());
+  const int count = MarkCheckedTaps(taps, marks.data());
+  EXPECT_EQ(count, std::count(marks.begin(), marks.end(), 1));
+  return {marks.begin(), marks.end()};
+}
 
-  const FilterTap farApart[] = {{0, 1e-15f}, {1, 1.0f}};
-  EXPECT_FALSE(ListAllowsFusedSum(farApart));
+TEST(FusedSumProof, ChecksOnlyTapsWhereTheSumCouldSpanMoreThan64Bits) {
+  const FilterTap close[] = {{0, 1e-8f}, {1, 1.0f}, {2, 0.5f}};
+  EXPECT_EQ(Checked(close), (std::vector<int>{0, 0, 0}));
+  // A tiny first sum under a large product: the product's rounding point may fall on a
+  // midpoint that the tiny sum only just passes.
+  const FilterTap tinyFirst[] = {{0, 1e-15f}, {1, 1.0f}};
+  EXPECT_EQ(Checked(tinyFirst), (std::vector<int>{0, 1}));
+  // A tiny product after a large sum.
+  const FilterTap tinyLast[] = {{0, 1.0f}, {1, 1e-15f}};
+  EXPECT_EQ(Checked(tinyLast), (std::vector<int>{0, 1}));
   const FilterTap subnormal[] = {{0, 1e-40f}};
-  EXPECT_FALSE(ListAllowsFusedSum(subnormal));
-  const FilterTap close[] = {{0, 1e-8f}, {1, 1.0f}};
-  EXPECT_TRUE(ListAllowsFusedSum(close));
+  EXPECT_EQ(Checked(subnormal), (std::vector<int>{1}));
+}
+
+TEST(FusedSumProof, OrdinaryListsAreMostlyFused) {
+  for (const FilterEntry& filter : FilterTable) {
+    const TapLists lists =
+        BuildTapLists(ResampleScale(96, 4000), 4000, 96, filter.Kernel, filter.Support);
+    size_t taps = 0, checked = 0;
+    for (int i = 0; i < lists.Count(); ++i) {
+      for (int mark : Checked(lists[i])) checked += mark;
+      taps += lists[i].size();
+    }
+    EXPECT_LT(checked * 20, taps) << filter.Name;
+  }
 }
 
 }  // namespace
