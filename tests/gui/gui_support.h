@@ -1,0 +1,74 @@
+// Support for the window tests: a QApplication on the offscreen platform, a recorder in
+// place of the modal boxes, small BMP files written byte by byte, and a fixture that
+// starts the program's windows on a scratch drive c:.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
+
+
+struct RecordedBox {
+  enum class Kind { Warning, Error } kind;
+  std::string title;  // "Warning" for a warning box
+  std::string text;
+};
+
+class DialogRecorder : public DialogService {
+ public:
+  void Warning(const std::string& message) override {
+    boxes.push_back({RecordedBox::Kind::Warning, "Warning", message});
+  }
+  void Error(const std::string& title, const std::string& text) override {
+    boxes.push_back({RecordedBox::Kind::Error, title, text});
+  }
+  std::vector<RecordedBox> boxes;
+};
+
+struct Rgb {
+  uint8_t r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+// A 24-bit BMP of width x height, pixel (x, y from the top) coloured by colour.
+std::vector<uint8_t> Bmp24(int width, int height, const std::function<Rgb(int, int)>& colour);
+// A 1-bit BMP (black and white palette), a checkerboard of 1-pixel squares.
+std::vector<uint8_t> Bmp1(int width, int height);
+
+void WriteFileBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes);
+std::string ReadFileBytes(const std::string& hostPath);
+
+// The program's windows, created as the program's start creates them, on a fresh drive
+// c: in a temporary folder, with the boxes recorded.
+class ProgramWindows : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Ends the running windows and starts them anew (same drive c:).
+  void Restart();
+  void Stop();
+
+  // Host path of a DOS path on drive c: ("c:\a\b.bmp" -> <drive>/a/b.bmp).
+  std::string HostC(const std::string& relative) const;
+  void WriteBmp(const std::string& relative, const std::vector<uint8_t>& bytes) const;
+  void MakeFolder(const std::string& relative) const;
+
+  // Shows a folder in the main window's folder list and selects a file in its file list
+  // as a user would (FileListBoxClick runs); fails the test when the file is not listed.
+  void SelectFile(const std::string& dosFolder, const std::string& name);
+  // SelectFile, then "&Load Bitmap".
+  void LoadFile(const std::string& dosFolder, const std::string& name);
+
+  std::string driveC_;
+  std::string startFolder_;
+  DialogRecorder dialogs_;
+  std::unique_ptr<TApplication> app_;
+};

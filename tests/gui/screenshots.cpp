@@ -1,0 +1,96 @@
+// vexilo-screenshots OUTDIR: starts the windows on a scratch drive c:, previews and
+// loads a sample picture, resizes it, opens the locator on a game folder, and saves
+// what the main window and the locator show as OUTDIR/mainform.png and
+// OUTDIR/locateform.png. A tool for looking at the layout, not a test.
+#include <QApplication>
+#include <QComboBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/project1.h"
+#include "app/unit1_mainform.h"
+#include "app/unit4_locateform.h"
+#include "platform/graphics.h"
+#include "platform/ui/application.h"
+#include "platform/ui/filectrls.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteSamplePicture(const std::string& dosPath) {
+  TBitmap bitmap;
+  bitmap.SetPixelFormat(TPixelFormat::pf24bit);
+  bitmap.SetWidth(240);
+  bitmap.SetHeight(180);
+  for (int y = 0; y < 180; ++y) {
+    for (int x = 0; x < 240; ++x) {
+      const bool ring = ((x - 120) * (x - 120) + (y - 90) * (y - 90)) / 900 % 2 == 0;
+      bitmap.Canvas().SetPixel(x, y, ring ? RGBColor(static_cast<uint8_t>(x), 60, static_cast<uint8_t>(255 - y))
+                                          : RGBColor(250, 210, 40));
+    }
+  }
+  bitmap.SaveToFile(dosPath);
+}
+
+void Choose(QComboBox* list, const char* item) {
+  const int index = list->findText(QString::fromUtf8(item));
+  list->setCurrentIndex(index);
+  emit list->activated(index);
+}
+
+bool Save(TForm* form, const fs::path& file) {
+  QApplication::processEvents();
+  const bool ok = form->Window()->grab().save(QString::fromStdString(file.string()));
+  std::fprintf(stderr, "%s %s\n", ok ? "wrote" : "could not write", file.string().c_str());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    return 2;
+  }
+  const fs::path out = fs::absolute(argv[1]);
+  fs::create_directories(out);
+  std::string scratch = (fs::temp_directory_path() / "vexilo-shots-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) return 1;
+  setenv("VEXILO_DRIVE_C", scratch.c_str(), 1);
+  fs::create_directories(scratch + "/Half-Life");
+  std::ofstream(scratch + "/Half-Life/hl_linux") << "game";
+
+  int status = 0;
+  {
+    QApplication qt(argc, argv);
+    TApplication application;
+    application.Initialize();
+    application.SetTitle("Vexilo");
+    WriteSamplePicture("c:\\sample.bmp");
+    CreateProgramWindows(application);
+
+    TMainform& m = *Mainform;
+    m.DirectoryListBox->SetDirectory("c:\\");
+    m.FileListBox->SetItemIndex(0);
+    m.loadbitmapbutton->click();
+    Choose(m.widthcombo, "128");
+    Choose(m.heightcombo, "96");
+    m.resizebutton->click();
+    m.Show();
+    if (!Save(&m, out / "mainform.png")) status = 1;
+
+    Locateform->DirectoryListBox1->SetDirectory("c:\\Half-Life");
+    Locateform->Show();
+    if (!Save(Locateform, out / "locateform.png")) status = 1;
+    application.DestroyForms();
+  }
+  fs::current_path("/");
+  fs::remove_all(scratch);
+  return status;
+}

@@ -1,0 +1,126 @@
+// The game folder locator.
+#include <QPushButton>
+
+#include "app/unit1_mainform.h"
+#include "app/unit4_locateform.h"
+#include "platform/ui/filectrls.h"
+#include "tests/gui/gui_support.h"
+
+namespace {
+
+struct FolderCase {
+  const char* name;
+  std::vector<const char*> files;  // in the folder "c:\game"
+  bool okEnabled;
+};
+
+class LocatorFolder : public ProgramWindows, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(LocatorFolder, OkIsEnabledExactlyWhenTheGameProgramIsThere) {
+  MakeFolder("game");
+  for (const char* file : GetParam().files) WriteFileBytes(HostC(std::string("game\\") + file), {1});
+  TLocateform& l = *Locateform;
+  ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\game"));
+  EXPECT_EQ(l.Button1->isEnabled(), GetParam().okEnabled) << l.FileListBox1->Text();
+  EXPECT_EQ(l.FileListBox1->Notice(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, LocatorFolder,
+    ::testing::Values(FolderCase{"lower_case", {"hl.exe"}, true},
+                      FolderCase{"capitals", {"HL.EXE"}, true},
+                      FolderCase{"mixed_case", {"Hl.ExE", "readme.txt"}, true},
+                      FolderCase{"linux_edition", {"hl_linux"}, true},
+                      FolderCase{"linux_edition_capitals", {"HL_LINUX"}, true},
+                      FolderCase{"both_editions", {"hl_linux", "hl.exe"}, true},
+                      FolderCase{"no_game", {"readme.txt", "hl.ex"}, false},
+                      FolderCase{"longer_names", {"hl.exe.bak", "hl_linux.sh"}, false},
+                      FolderCase{"empty", {}, false}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+using Locator = ProgramWindows;
+
+TEST_F(Locator, StartsDisabledAtTheCurrentFolder) {
+  EXPECT_FALSE(Locateform->Button1->isEnabled());
+  EXPECT_EQ(Locateform->Caption(), "Locate HL.EXE");
+  EXPECT_EQ(Locateform->FileListBox1->Mask(), "hl.exe;hl_linux");
+  EXPECT_EQ(Locateform->ClientWidth(), 318 - 8);
+  EXPECT_EQ(Locateform->ClientHeight(), 171 - 8 - 19);
+  EXPECT_EQ(Locateform->Button1->geometry(), QRect(192, 112, 75, 25));
+  EXPECT_EQ(Locateform->FileListBox1->geometry(), QRect(160, 8, 145, 97));
+}
+
+TEST_F(Locator, MovingToAFolderWithoutTheGameDisablesOkAgain) {
+  MakeFolder("game");
+  MakeFolder("other");
+  WriteFileBytes(HostC("game\\HL.EXE"), {1});
+  TLocateform& l = *Locateform;
+  ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\game"));
+  EXPECT_TRUE(l.Button1->isEnabled());
+  ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\other"));
+  EXPECT_FALSE(l.Button1->isEnabled());
+  l.DriveComboBox1->SetDrive('z');
+  l.DriveComboBox1->SetDrive('c');
+  EXPECT_FALSE(l.Button1->isEnabled());
+}
+
+TEST_F(Locator, OkOnADriveRootGivesAGameDirEndingWithASeparator) {
+  WriteFileBytes(HostC("hl.exe"), {1});
+  TLocateform& l = *Locateform;
+  Mainform->locatebutton->click();
+  ASSERT_TRUE(l.Visible());
+  ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\"));
+  ASSERT_TRUE(l.Button1->isEnabled());
+  l.Button1->click();
+  EXPECT_EQ(Mainform->GetGameDir(), "c:\\");
+  EXPECT_TRUE(Mainform->GetGameDirLocated());
+  EXPECT_FALSE(l.Visible());
+}
+
+TEST_F(Locator, OkInAFolderGivesItsPathWithoutSeparatorAndLocatingAgainReplacesIt) {
+  MakeFolder("Games\\Half-Life");
+  MakeFolder("Other");
+  WriteFileBytes(HostC("Games\\Half-Life\\hl_linux"), {1});
+  WriteFileBytes(HostC("Other\\hl.exe"), {1});
+  TLocateform& l = *Locateform;
+  ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\games\\half-life"));
+  l.Button1->click();
+  EXPECT_EQ(Mainform->GetGameDir(), "c:\\Games\\Half-Life");
+  ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\Other"));
+  l.Button1->click();
+  EXPECT_EQ(Mainform->GetGameDir(), "c:\\Other");
+  EXPECT_TRUE(Mainform->GetGameDirLocated());
+}
+
+TEST_F(Locator, ClosingByTheCloseBoxChangesNothing) {
+  WriteFileBytes(HostC("hl.exe"), {1});
+  Locateform->Show();
+  Locateform->Window()->close();
+  EXPECT_FALSE(Mainform->GetGameDirLocated());
+  EXPECT_EQ(Mainform->GetGameDir(), "");
+}
+
+class UnsafeFolder : public ProgramWindows, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnsafeFolder, KeepsOkDisabledAndSaysWhy) {
+  const std::string folder = std::string("x") + GetParam() + "y";
+  MakeFolder(folder);
+  WriteFileBytes(HostC(folder + "\\hl.exe"), {1});
+  TLocateform& l = *Locateform;
+  ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\" + folder));
+  EXPECT_FALSE(l.Button1->isEnabled());
+  EXPECT_EQ(l.FileListBox1->Notice(), kUnsafeGameFolder);
+  l.Button1Click();  // even if it were pressed
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, kUnsafeGameFolder);
+  EXPECT_FALSE(Mainform->GetGameDirLocated());
+  // A safe folder brings the entries back.
+  WriteFileBytes(HostC("hl.exe"), {1});
+  ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\"));
+  EXPECT_TRUE(l.Button1->isEnabled());
+  EXPECT_EQ(l.FileListBox1->Notice(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, UnsafeFolder, ::testing::Values("\"", "\n", "\r"));
+
+}  // namespace
