@@ -5,6 +5,9 @@ const std::vector<CommandSpec>& Commands() {
       {"copy", "IN.bmp OUT.bmp", RunCopy},
       {"resize", "IN.bmp OUT.bmp --size WxH [--filter NAME]", RunResize},
       {"reduce", "IN.bmp OUT.bmp [--colors 256|16] [--no-dither] [--no-quantize]", RunReduce},
+      {"build",
+       "IN.bmp --game DIR [--size WxH] [--filter NAME] [--cs] [--tfc] [--save] [--wait]",
+       RunBuild},
   };
   return commands;
 }

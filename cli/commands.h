@@ -20,6 +20,7 @@ const std::vector<CommandSpec>& Commands();
 void RunCopy(const std::vector<std::string>& args);
 void RunResize(const std::vector<std::string>& args);
 void RunReduce(const std::vector<std::string>& args);
+void RunBuild(const std::vector<std::string>& args);
 
 // The FilterTable row of a name, letter case ignored; UsageError naming the filters
 // when there is none.

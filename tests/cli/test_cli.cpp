@@ -228,4 +228,67 @@ TEST_F(CliTest, ReduceWritesAnIndexedBitmap) {
   EXPECT_NE(bad.err.find("--colors takes 256 or 16"), std::string::npos);
 }
 
+class CliBuildTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    drive_ = dir_ / "drive_c";
+    game_ = dir_ / "Half Life";
+    fs::create_directories(drive_);
+    fs::create_directories(game_ / "cstrike");
+    fs::create_directories(game_ / "tfc");
+    std::ofstream(game_ / "hl_linux") << "";
+  }
+  ProcessResult Build(std::vector<std::string> args) {
+    args.insert(args.begin(), "build");
+    return RunProcess(kTool, args, {"VEXILO_DRIVE_C=" + drive_.string()});
+  }
+  fs::path drive_, game_;
+};
+
+TEST_F(CliBuildTest, RefusesWithTheWindowsMessages) {
+  struct Case {
+    int width, height;
+    std::vector<std::string> extra;
+    std::string message;
+  } cases[] = {
+      {112, 112, {"--game", ""}, "Total pixels must not exceed 12288!"},
+      {96, 128, {}, "Please locate the Half-life directory first!"},
+      {272, 16, {"--game", ""}, "Width must be divisible by 16!"},
+      {16, 272, {"--game", ""}, "height must be divisible by 16!"},
+      {100, 100, {"--game", ""}, "Width must be divisible by 16!"},
+  };
+  for (auto& c : cases) {
+    WriteBytes(Path("in.bmp"), PatternBmp(c.width, c.height));
+    std::vector<std::string> args{Path("in.bmp")};
+    for (auto& e : c.extra) args.push_back(e.empty() ? game_.string() : e);
+    ProcessResult r = Build(args);
+    EXPECT_EQ(r.exitStatus, 2) << c.width << "x" << c.height;
+    EXPECT_EQ(r.err, c.message + "\n");
+    EXPECT_FALSE(fs::exists(drive_ / "mydecal")) << "a refused build changes nothing";
+  }
+}
+
+TEST_F(CliBuildTest, RefusesAFolderWithoutTheGame) {
+  WriteBytes(Path("in.bmp"), PatternBmp(96, 128));
+  ProcessResult r = Build({Path("in.bmp"), "--game", (game_ / "cstrike").string()});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_NE(r.err.find("holds no hl.exe or hl_linux"), std::string::npos) << r.err;
+}
+
+TEST_F(CliBuildTest, WaitsForTheWadsOfEveryBox) {
+  WriteBytes(Path("in.bmp"), PatternBmp(200, 150));
+  ProcessResult r = Build({Path("in.bmp"), "--game", game_.string(), "--size", "96x128",
+                           "--filter", "mitchell", "--cs", "--tfc", "--save", "--wait"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("Time: "), std::string::npos);
+  for (const fs::path& wad : {game_ / "cstrike" / "pldecal.wad", game_ / "tfc" / "pldecal.wad",
+                              drive_ / "My halflife QZD color logo" / "pldecal.wad"}) {
+    EXPECT_TRUE(fs::exists(wad)) << wad;
+  }
+  EXPECT_TRUE(fs::exists(drive_ / "My halflife QZD color logo" / "logo.bmp"));
+  EXPECT_FALSE(fs::exists(drive_ / "mydecal"));
+  EXPECT_FALSE(fs::exists(drive_ / "lumpy.bat"));
+}
+
 }  // namespace

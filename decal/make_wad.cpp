@@ -1,0 +1,84 @@
+#include "decal/make_wad.h"
+
+#include <exception>
+
+#include "colour/image_format_transform.h"
+#include "imaging/dib_graphic.h"
+#include "platform/system.h"
+
+namespace {
+
+// The first check that the main picture or the settings fail, or empty.
+std::string FailedCheck(TBitmap& picture, const MakeWadState& state) {
+  if (picture.Empty()) return SLoadBitmapFirst;
+  const long long pixels = static_cast<long long>(picture.Width()) * picture.Height();
+  if (pixels > kDecalPixelBudget) return STooManyPixels;
+  if (!state.gameDirLocated) return SLocateGameFirst;
+  if (!IsDecalSide(picture.Width())) return SWidthNotSide;
+  if (!IsDecalSide(picture.Height())) return SHeightNotSide;
+  return {};
+}
+
+// The pure blue that marks pixel (1, 1), in the platform's colour encoding.
+constexpr TColor kMarkerBlue = static_cast<TColor>(0x00FF0000);
+
+// Reduces the working picture to 256 colours in place. Any failure is handed back so
+// that the picture is still saved and marked before it is reported.
+std::exception_ptr ReduceToPalette(TDibGraphic& picture) {
+  try {
+    TImageFormatTransform transform;
+    transform.TargetFormat = ImageFormat::imfPalette8;
+    transform.Dither = true;
+    transform.Quantize = true;
+    transform.Apply(picture);
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart start) {
+  TBitmap& mainBitmap = state.mainPicture.Bitmap();
+  if (std::string refusal = FailedCheck(mainBitmap, state); !refusal.empty()) {
+    view.refuse(refusal);
+    return MakeWadOutcome::Refused;
+  }
+
+  // Whether the saved-logo folder exists is decided now, before the conversion.
+  BeginDecalBatch(state.lists, state.boxes);
+
+  const uint32_t startTicks = GetTickCount();
+  view.setState("Making WAD...");
+
+  CreateDir(kDecalWorkFolder);  // that it exists already, or cannot be made, is not reported
+
+  mainBitmap.SaveToFile(kDecalBitmapPath);
+  state.workingPicture.LoadFromFile(kDecalBitmapPath);
+  auto* working = dynamic_cast<TDibGraphic*>(state.workingPicture.Graphic());
+  if (!working) throw EInvalidCast(SInvalidCast);
+
+  const std::exception_ptr reductionError = ReduceToPalette(*working);
+
+  // Whatever the reduction did: save it, give the main picture the result as an 8-bit
+  // picture of the halftone palette with its blue marker, and save that.
+  working->SaveToFile(kDecalBitmapPath);
+  TBitmap& result = state.mainPicture.Bitmap();
+  result.LoadFromFile(kDecalBitmapPath);
+  result.SetPixelFormat(TPixelFormat::pf24bit);
+  result.Canvas().SetPixel(1, 1, kMarkerBlue);
+  result.SetPixelFormat(TPixelFormat::pf8bit);
+  result.SaveToFile(kDecalBitmapPath);
+  if (reductionError) std::rethrow_exception(reductionError);
+
+  const std::string scriptHeader = WriteLumpScript(state.lists, state.gameDir, state.boxes);
+  view.scriptWritten(scriptHeader);
+
+  const uint32_t elapsed = GetTickCount() - startTicks;
+  view.setState("Idle");
+  view.setTime("Time: " + IntToStr(elapsed) + " mS");
+
+  WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
+  return MakeWadOutcome::Started;
+}

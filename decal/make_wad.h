@@ -1,0 +1,66 @@
+// The "&Make WAD" command: checks the main picture and the settings, reduces the
+// picture to 256 colours, marks pixel (1, 1) pure blue, stores it as
+// "c:\mydecal\{new.bmp", writes the lump script and the batch file and starts it.
+// The main window's button and `vexilo-make build` both run this one function.
+//
+// Checks, in order; the first that fails is handed to `refuse` and nothing changes:
+//   the main picture is empty            "Please load a Bitmap first!"
+//   width x height above 12288           "Total pixels must not exceed 12288!"
+//   the game folder was never located    "Please locate the Half-life directory first!"
+//   width not one of 16, 32, ..., 256    "Width must be divisible by 16!"
+//   height not one of them               "height must be divisible by 16!"
+//
+// Failures of a step (a file that cannot be written, a picture a reader rejects, an
+// error inside the colour reduction) are raised as exceptions and end the command at
+// that step; files written before stay. A failure of the colour reduction is raised
+// only after the picture has been saved, reloaded, marked and saved again.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "decal/decal_build.h"
+#include "platform/graphics.h"
+#include "platform/sysutils.h"
+
+inline constexpr const char* SLoadBitmapFirst = "Please load a Bitmap first!";
+inline constexpr const char* STooManyPixels = "Total pixels must not exceed 12288!";
+inline constexpr const char* SLocateGameFirst = "Please locate the Half-life directory first!";
+inline constexpr const char* SWidthNotSide = "Width must be divisible by 16!";
+inline constexpr const char* SHeightNotSide = "height must be divisible by 16!";
+
+inline constexpr int kDecalPixelBudget = 12288;
+
+// True for the side lengths the game accepts: 16, 32, ..., 256.
+constexpr bool IsDecalSide(int side) { return side >= 16 && side <= 256 && side % 16 == 0; }
+
+// What the command reads and writes of the main window. The window keeps ownership.
+struct MakeWadState {
+  TPicture& mainPicture;     // fullimage: the picture shown; checked, converted, replaced
+  TPicture& workingPicture;  // tempimage: receives the 256-colour TDibGraphic
+  bool gameDirLocated;
+  std::string gameDir;       // as the locator gives it
+  std::string programDir;    // ends with '\'
+  DecalBoxes boxes;
+  DecalLists lists;          // script template, batch lines, copy list
+};
+
+// How the command talks to its caller.
+struct MakeWadView {
+  // A refused check: the warning box of the window, a message on standard error.
+  std::function<void(const std::string& message)> refuse;
+  // The state panel ("Making WAD...", then "Idle"); shown at once, before the work.
+  std::function<void(const std::string& text)> setState;
+  // The time panel: "Time: N mS".
+  std::function<void(const std::string& text)> setTime;
+  // Called once the lump script is written, with its first line (the activity log's
+  // build section).
+  std::function<void(const std::string& scriptHeader)> scriptWritten;
+};
+
+enum class MakeWadOutcome { Refused, Started };
+
+// Runs the command. With BatchStart::HiddenAndWait the batch file is run to its end
+// before this returns (for the terminal tool's --wait).
+MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view,
+                       BatchStart start = BatchStart::Hidden);
