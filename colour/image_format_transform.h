@@ -20,8 +20,6 @@
 // second half when Quantize is on (the whole bar otherwise).
 #pragma once
 
-#include <string>
-
 #include "colour/image_format.h"
 #include "colour/image_transform.h"
 #include "colour/palette_record.h"
@@ -36,7 +34,6 @@ class TImageFormatTransform : public TImageTransform {
   // Makes dest a TargetFormat image of source's size and resolution (whatever dest held
   // before is discarded).
   void ApplyOnDest(const TDibGraphic& source, TDibGraphic& dest) override;
-  std::string ClassName() const override { return "TImageFormatTransform"; }
 
   ImageFormat TargetFormat = ImageFormat::imfRgb24;
   PaletteRecord TargetPalette{};  // all zero: count 0

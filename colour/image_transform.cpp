@@ -1,6 +1,11 @@
 #include "colour/image_transform.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 
 #include "imaging/dib_graphic.h"
 #include "platform/sysutils.h"
@@ -14,6 +19,14 @@ void TImageTransform::Apply(TDibGraphic& image) {
 void TImageTransform::ApplyOnDest(const TDibGraphic& /*source*/, TDibGraphic& /*dest*/) {
   throw EVazodereError(
       Format("Method %s not implemented for %s class", {"\"ApplyOnDest\"", ClassName()}));
+}
+
+std::string TImageTransform::ClassName() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
 }
 
 uint8_t TImageTransform::ReportProgress(int position, int minimum, int maximum) {

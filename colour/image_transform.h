@@ -28,8 +28,8 @@ class TImageTransform {
   // <class name> class".
   virtual void ApplyOnDest(const TDibGraphic& source, TDibGraphic& dest);
 
-  // The class name, as messages show it.
-  virtual std::string ClassName() const { return "TImageTransform"; }
+  // The name of the object's class, as messages show it ("TImageTransform", ...).
+  std::string ClassName() const;
 
   // Computes percent = (position - minimum) * 100 div (maximum - minimum), truncated
   // toward zero and clamped to 0..100, tells OnProgress when it differs from

@@ -11,8 +11,6 @@
 // (not for the palette formats), 100 last.
 #pragma once
 
-#include <string>
-
 #include "colour/image_transform.h"
 
 class TNegativeTransform : public TImageTransform {
@@ -20,7 +18,6 @@ class TNegativeTransform : public TImageTransform {
   void Apply(TDibGraphic& image) override;
   // dest becomes a copy of source (Assign), then is inverted in place.
   void ApplyOnDest(const TDibGraphic& source, TDibGraphic& dest) override;
-  std::string ClassName() const override { return "TNegativeTransform"; }
 
  private:
   void InvertPalette(TDibGraphic& image);

@@ -23,14 +23,20 @@ constexpr uint16_t CounterLimit = 65535;
 // of distinct keys.
 int CountKeys(const TDibGraphic& image, std::vector<uint16_t>& histogram) {
   int distinct = 0;
+  auto count = [&](ColorWord c) {
+    uint16_t& counter = histogram[ColorKeyOf(c)];
+    if (counter < CounterLimit) {
+      ++counter;
+      if (counter == 1) ++distinct;
+    }
+  };
   const int width = image.Width(), height = image.Height();
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint16_t& counter = histogram[ColorKeyOf(image.GetPixel(x, y))];
-      if (counter < CounterLimit) {
-        ++counter;
-        if (counter == 1) ++distinct;
-      }
+    if (image.Format() == ImageFormat::imfRgb24) {  // the row as stored: blue, green, red
+      const uint8_t* p = image.ScanLine(y);
+      for (int x = 0; x < width; ++x, p += 3) count(MakeColorWord(p[2], p[1], p[0]));
+    } else {
+      for (int x = 0; x < width; ++x) count(image.GetPixel(x, y));
     }
   }
   return distinct;

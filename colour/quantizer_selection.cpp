@@ -1,5 +1,6 @@
 #include "colour/quantizer_selection.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -7,27 +8,50 @@
 
 namespace {
 
-constexpr int64_t CrowdingCeiling = int64_t{1} << 30;
+// Every crowding at or above 2^30 loses to the running minimum, which starts there, so
+// crowdings are kept capped at 2^30: they fit 32 bits and compare the same.
+constexpr uint32_t CrowdingCeiling = uint32_t{1} << 30;
 
 // The largest squared distance between two 5-bit cells: 3 * 31^2.
 constexpr int MaxCellDistance = 3 * 31 * 31;
 
 // 2^24 div d for every cell distance d: the term 2^30 div (64 d) of two candidates.
-// A zero distance (a repeated key) counts 2^31: a crowding at or above 2^30 is never
-// chosen, whatever its exact value, which is all the 2^30 of the rule achieves.
-constexpr std::array<int64_t, MaxCellDistance + 1> MakeCrowdingTerms() {
-  std::array<int64_t, MaxCellDistance + 1> terms{};
-  terms[0] = int64_t{1} << 31;
-  for (int d = 1; d <= MaxCellDistance; ++d) terms[d] = (int64_t{1} << 24) / d;
+// A zero distance (a repeated key) makes the crowding 2^30, as the rule says.
+constexpr std::array<uint32_t, MaxCellDistance + 1> MakeCrowdingTerms() {
+  std::array<uint32_t, MaxCellDistance + 1> terms{};
+  terms[0] = CrowdingCeiling;
+  for (int d = 1; d <= MaxCellDistance; ++d) terms[d] = (uint32_t{1} << 24) / d;
   return terms;
 }
-constexpr std::array<int64_t, MaxCellDistance + 1> CrowdingTerms = MakeCrowdingTerms();
+constexpr std::array<uint32_t, MaxCellDistance + 1> CrowdingTerms = MakeCrowdingTerms();
 
 int DistanceToWhite(ColorKey key) {
   const int dr = 255 - 8 * KeyRedCell(key);
   const int dg = 255 - 8 * KeyGreenCell(key);
   const int db = 255 - 8 * KeyBlueCell(key);
   return dr * dr + dg * dg + db * db;
+}
+
+// Adds the term of the newly chosen cell (r, g, b) to the crowding of positions
+// [begin, end) and returns the smallest crowding among them (2^30 at most). Written
+// without a branch, so the compiler makes vector code of it (its trip count varies,
+// which the default cost model of -O2 does not take on); where the processor has wider
+// vectors and gathers a second copy uses them.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default"), optimize("vect-cost-model=dynamic")))
+#endif
+uint32_t AddCrowding(const int32_t* __restrict red, const int32_t* __restrict green,
+                     const int32_t* __restrict blue, uint32_t* __restrict crowding, int begin,
+                     int end, int32_t r, int32_t g, int32_t b) {
+  uint32_t least = CrowdingCeiling;
+  for (int c = begin; c < end; ++c) {
+    const int32_t dr = red[c] - r, dg = green[c] - g, db = blue[c] - b;
+    const uint32_t s = std::min(crowding[c] + CrowdingTerms[dr * dr + dg * dg + db * db],
+                                CrowdingCeiling);
+    crowding[c] = s;
+    least = std::min(least, s);
+  }
+  return least;
 }
 
 }  // namespace
@@ -40,7 +64,7 @@ void SelectSpreadColors(std::span<ColorKey> candidates, int wanted,
 
   // Structure of arrays over the list positions: the cells and the crowding so far.
   std::vector<int32_t> red(m), green(m), blue(m);
-  std::vector<int64_t> crowding(m, 0);
+  std::vector<uint32_t> crowding(m, 0);
   for (int c = 0; c < m; ++c) {
     red[c] = KeyRedCell(candidates[c]);
     green[c] = KeyGreenCell(candidates[c]);
@@ -66,17 +90,11 @@ void SelectSpreadColors(std::span<ColorKey> candidates, int wanted,
     std::swap(crowding[chosen], crowding[i]);
     if (i == n - 1) break;  // the choice after the last pick is never used
 
-    const int32_t ri = red[i], gi = green[i], bi = blue[i];
-    int64_t least = CrowdingCeiling;
+    const uint32_t least = AddCrowding(red.data(), green.data(), blue.data(), crowding.data(),
+                                       i + 1, m, red[i], green[i], blue[i]);
+    // The earliest position with the smallest crowding; none below 2^30: i + 1.
     chosen = i + 1;
-    for (int c = i + 1; c < m; ++c) {
-      const int32_t dr = red[c] - ri, dg = green[c] - gi, db = blue[c] - bi;
-      const int64_t s = crowding[c] + CrowdingTerms[dr * dr + dg * dg + db * db];
-      crowding[c] = s;
-      if (s < least) {
-        least = s;
-        chosen = c;
-      }
-    }
+    if (least < CrowdingCeiling)
+      while (crowding[chosen] != least) ++chosen;
   }
 }

@@ -60,6 +60,18 @@ void BM_Selection256(benchmark::State& state) {
 }
 BENCHMARK(BM_Selection256)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
+// The most candidates a picture of 12288 pixels can give: 4096 cells of 3 pixels.
+void BM_Selection256Of4096(benchmark::State& state) {
+  std::vector<ColorKey> candidates;
+  for (int k = 0; k < ColorKeyCount; k += 8) candidates.push_back(static_cast<ColorKey>(k));
+  for (auto _ : state) {
+    std::vector<ColorKey> list = candidates;
+    SelectSpreadColors(list, 256, {});
+    benchmark::DoNotOptimize(list.data());
+  }
+}
+BENCHMARK(BM_Selection256Of4096)->Unit(benchmark::kMicrosecond);
+
 void BM_Selection256AsWritten(benchmark::State& state) {
   const auto image = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   std::vector<ColorWord> candidates;

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "colour/color_word.h"
 #include "colour/palette_record.h"
 #include "imaging/dib_graphic.h"
@@ -24,8 +22,8 @@ inline void StartImageModulesOnce() { static ImageModules modules; }
 
 // Names a parameterised test after its row's `name`.
 struct RowName {
-  template <class Row>
-  std::string operator()(const testing::TestParamInfo<Row>& row) const {
+  template <class ParamInfo>
+  std::string operator()(const ParamInfo& row) const {
     return row.param.name;
   }
 };

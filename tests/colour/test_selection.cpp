@@ -113,12 +113,20 @@ TEST(QuantizeColors, MatchesTheLiteralQuantizerOnPhotoLikePictures) {
       {96, 128, 4}, {256, 48, 3}, {40, 30, 2}, {128, 96, 8}, {16, 16, 1}};
   for (const auto& p : pictures) {
     const auto image = MakePhotoLikeImage(p.width, p.height, static_cast<uint32_t>(random()), p.block);
-    for (int wanted : {256, 16, 2, 300}) {
-      PaletteRecord palette{};
-      QuantizeColors(*image, palette, static_cast<uint16_t>(wanted), {});
-      const PaletteRecord expected = ReferenceQuantize(*image, wanted);
-      EXPECT_EQ(std::memcmp(&palette, &expected, sizeof palette), 0)
-          << p.width << "x" << p.height << " block " << p.block << " wanted " << wanted;
+    // The same picture as an indexed image, read through its palette.
+    TDibGraphic indexed;
+    indexed.NewImage(p.width, p.height, ImageFormat::imfPalette8, nullptr, 72, 72);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) indexed.SetPixel(x, y, image->GetPixel(x, y));
+    for (const TDibGraphic* source : {image.get(), &indexed}) {
+      for (int wanted : {256, 16, 2, 300}) {
+        PaletteRecord palette{};
+        QuantizeColors(*source, palette, static_cast<uint16_t>(wanted), {});
+        const PaletteRecord expected = ReferenceQuantize(*source, wanted);
+        EXPECT_EQ(std::memcmp(&palette, &expected, sizeof palette), 0)
+            << p.width << "x" << p.height << " block " << p.block << " wanted " << wanted
+            << " format " << int(source->Format());
+      }
     }
   }
 }

@@ -54,16 +54,28 @@ std::unique_ptr<TDibGraphic> CellsPicture(int colours, int width) {
 
 }  // namespace
 
+// A transform that does not override ApplyOnDest.
+class TUnfinishedTransform : public TImageTransform {};
+
 TEST(TImageTransform, ApplyOnDestOfTheBaseNamesTheClass) {
-  TImageTransform transform;
+  TImageTransform plain;
+  TUnfinishedTransform derived;
   const auto source = MakeRgbImage(2, 2, [](int, int) { return Gray(1); });
-  TDibGraphic dest;
-  try {
-    transform.ApplyOnDest(*source, dest);
-    FAIL() << "no exception";
-  } catch (const EVazodereError& e) {
-    EXPECT_EQ(e.Message(), "Method \"ApplyOnDest\" not implemented for TImageTransform class");
+  const struct {
+    TImageTransform& transform;
+    const char* message;
+  } rows[] = {{plain, "Method \"ApplyOnDest\" not implemented for TImageTransform class"},
+              {derived, "Method \"ApplyOnDest\" not implemented for TUnfinishedTransform class"}};
+  for (const auto& row : rows) {
+    TDibGraphic dest;
+    try {
+      row.transform.ApplyOnDest(*source, dest);
+      ADD_FAILURE() << "no exception for " << row.message;
+    } catch (const EVazodereError& e) {
+      EXPECT_EQ(e.Message(), row.message);
+    }
   }
+  EXPECT_EQ(TNegativeTransform().ClassName(), "TNegativeTransform");
 }
 
 TEST(TImageTransform, FailedApplyLeavesTheImageAsItWas) {
@@ -217,6 +229,14 @@ TEST(TImageFormatTransform, WithoutDitherEveryPixelGetsAColourOfThePalette) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 12; ++x)
       EXPECT_EQ(dest.GetPixelIndex(x, y), TRgbToPaletteConverter::NearestIndex(t.TargetPalette, source->GetPixel(x, y)));
+}
+
+TEST(TImageFormatTransform, EmptyPictureCannotBeConvertedAndStaysEmpty) {
+  StartImageModulesOnce();
+  TDibGraphic empty;
+  Recorded<TImageFormatTransform> r;
+  EXPECT_THROW(r.transform.Apply(empty), EVazodereError);
+  EXPECT_TRUE(empty.Empty());
 }
 
 TEST(TImageFormatTransform, ApplyOnDestWithOneImageForBothWorksOnACopy) {
