@@ -535,15 +535,24 @@ bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, in
 
 // ---- Pixels through a DC ---------------------------------------------------------------
 
+namespace {
+
+// A pixel of the bitmap selected into dc. The stock bitmap of a fresh DC counts as none,
+// so that the canvas of a bitmap without pixels reads "outside" everywhere.
+bool HasPixel(HDC dc, int x, int y) {
+  return dc && dc->bitmap && dc->bitmap != StockBitmap() && x >= 0 && y >= 0 &&
+         x < dc->bitmap->width && y < dc->bitmap->height;
+}
+
+}  // namespace
+
 uint32_t GetPixel(HDC dc, int x, int y) {
-  if (!dc || !dc->bitmap || x < 0 || y < 0 || x >= dc->bitmap->width || y >= dc->bitmap->height)
-    return CLR_INVALID;
+  if (!HasPixel(dc, x, y)) return CLR_INVALID;
   return ReadBitmapPixel(*dc->bitmap, x, y);
 }
 
 uint32_t SetPixel(HDC dc, int x, int y, uint32_t color) {
-  if (!dc || !dc->bitmap || x < 0 || y < 0 || x >= dc->bitmap->width || y >= dc->bitmap->height)
-    return CLR_INVALID;
+  if (!HasPixel(dc, x, y)) return CLR_INVALID;
   WriteBitmapPixel(*dc->bitmap, x, y, color & 0x00FFFFFF);
   return ReadBitmapPixel(*dc->bitmap, x, y);
 }

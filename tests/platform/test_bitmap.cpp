@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
@@ -59,6 +60,11 @@ TEST(BitmapTest, CanvasPixelsOutsideAreNone) {
     c.SetPixel(x, y, kRed);  // does nothing
   }
   EXPECT_EQ(c.Pixel(1, 1), kWhite);
+  // A bitmap without pixels has no inside at all.
+  TBitmap empty;
+  EXPECT_EQ(empty.Canvas().Pixel(0, 0), clNone);
+  b.SetWidth(0);
+  EXPECT_EQ(c.Pixel(0, 0), clNone);
 }
 
 // Each format stores a written colour as it can hold it.
@@ -227,6 +233,36 @@ TEST(BitmapTest, HandleTypeDdbCopyKeepsColours) {
   ASSERT_EQ(GetObject(b.Handle(), sizeof bm, &bm), static_cast<int>(sizeof bm));
   EXPECT_EQ(bm.bmBitsPixel, 32);
   EXPECT_EQ(bm.bmBits, nullptr);
+}
+
+// How a raster image takes a platform bitmap: a device copy, read back with GetObject
+// and GetDIBits at 24 bits.
+TEST(BitmapTest, DeviceCopyReadsBackThroughGetDibits) {
+  TBitmap b;
+  b.LoadFromFile(testing::TestData("bmpsuite/g/pal8.bmp"));
+  TBitmap original;
+  original.Assign(&b);
+  b.SetHandleType(TBitmapHandleType::bmDDB);
+  DIBSECTION ds{};
+  ASSERT_EQ(GetObject(b.Handle(), sizeof ds, &ds), static_cast<int>(sizeof(BITMAP)));
+  EXPECT_EQ(ds.dsBm.bmPlanes * ds.dsBm.bmBitsPixel, 32);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = ds.dsBm.bmWidth;
+  info.bmiHeader.biHeight = ds.dsBm.bmHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  const int rowSize = ((ds.dsBm.bmWidth * 24 + 31) / 32) * 4;
+  std::vector<uint8_t> pixels(static_cast<size_t>(rowSize) * ds.dsBm.bmHeight);
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(GetDIBits(dc, b.Handle(), 0, 64, pixels.data(), &info, DIB_RGB_COLORS), 64);
+  DeleteDC(dc);
+  EXPECT_EQ(info.bmiHeader.biSizeImage, pixels.size());
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 127; ++x) {
+      const uint8_t* p = &pixels[static_cast<size_t>(63 - y) * rowSize + 3 * x];
+      ASSERT_EQ(RGBColor(p[2], p[1], p[0]), original.Canvas().Pixel(x, y)) << x << "," << y;
+    }
 }
 
 TEST(BitmapTest, MonochromeStaysMonochromeAsDdb) {
