@@ -55,7 +55,7 @@ class PictureTest : public testing::Test {
   void TearDown() override { TPicture::UnregisterGraphicClass(&TFakeGraphic::StaticClass()); }
 
   std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = testing::TempDir() + "vexilo_platform_" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     created_.push_back(path);
     return path;
@@ -115,7 +115,7 @@ TEST_F(PictureTest, UnknownExtensionAndFailedLoadKeepTheOldGraphic) {
     EXPECT_EQ(e.Message(), "Unknown picture file extension (.Xyz)");
   }
   EXPECT_THROW(picture.LoadFromFile(WriteFile("bad.bmp", "BMnot a bitmap")), EInvalidGraphic);
-  EXPECT_THROW(picture.LoadFromFile(testing::TempDir() + "missing.bmp"), EFOpenError);
+  EXPECT_THROW(picture.LoadFromFile(testing::TempDir() + "vexilo_platform_missing.bmp"), EFOpenError);
   EXPECT_EQ(picture.Graphic(), before);
   EXPECT_EQ(picture.Width(), 127);
 }
