@@ -60,7 +60,6 @@ class NearestEntry {
       green_[i] = used ? palette.palPalEntry[i].peGreen : Outside;
       blue_[i] = used ? palette.palPalEntry[i].peBlue : Outside;
     }
-    cache_.fill(Slot{});
   }
 
   unsigned IndexOf(int32_t red, int32_t green, int32_t blue) {
@@ -92,7 +91,7 @@ class NearestEntry {
 // and gives the colour that then reads back.
 class IndexedRowWriter {
  public:
-  IndexedRowWriter(TDibGraphic& image)
+  explicit IndexedRowWriter(TDibGraphic& image)
       : image_(image), bits_(BitsPerPixelOf(image.Format())), palette_(image.Palette()),
         nearest_(image.Palette()) {}
 
