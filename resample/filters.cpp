@@ -101,6 +101,15 @@ float SineCardinal(float x) {
   // The sine of an infinite angle is an invalid operation, which the platform
   // reports rather than masks.
   if (!std::isfinite(p)) throw EInvalidOp(SInvalidOp);
+  // The extended sine is slow. sin(p)/p in double precision is within 2^-50 of the
+  // true value (the library's double sine within one unit in the last place, the
+  // division half a unit), and so is the extended result; when every value within
+  // 2^-45 of the double result rounds to the same single, that single is the
+  // extended result's rounding too. Otherwise (about once in two million angles)
+  // take the extended route.
+  const double quick = std::sin(static_cast<double>(p)) / static_cast<double>(p);
+  const float low = static_cast<float>(quick * (1 - 0x1p-45));
+  if (low == static_cast<float>(quick * (1 + 0x1p-45))) return low;
   return single(Sine(p) / p);
 }
 

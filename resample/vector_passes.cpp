@@ -154,34 +154,52 @@ VECTOR_TARGET inline __m256 CheckedStep(__m256 sum, __m256 value, __m256d weight
 }
 
 // The chain of one list over six vectors of eight lanes (channel c, half h in vector
-// 2c + h); load(t, i) gives vector i of tap t's input.
+// 2c + h); load(t, i) gives vector i of tap t's input. The six sums are named
+// variables so that they stay in registers: each is a dependency chain, and six of
+// them keep the multiply-add units busy.
 template <typename Load>
 VECTOR_TARGET inline uint64_t FilterLanes(const ListTaps& taps, Load load, __m256 sum[6]) {
-  for (int i = 0; i < 6; ++i) sum[i] = _mm256_setzero_ps();
+  __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0;
+  uint64_t lanes = 0;
   if (!taps.anyChecked) {
     for (int t = 0; t < taps.count; ++t) {
       const __m256 w = _mm256_broadcast_ss(taps.weight + t);
-      for (int i = 0; i < 6; ++i) sum[i] = _mm256_fmadd_ps(load(t, i), w, sum[i]);
+      s0 = _mm256_fmadd_ps(load(t, 0), w, s0);
+      s1 = _mm256_fmadd_ps(load(t, 1), w, s1);
+      s2 = _mm256_fmadd_ps(load(t, 2), w, s2);
+      s3 = _mm256_fmadd_ps(load(t, 3), w, s3);
+      s4 = _mm256_fmadd_ps(load(t, 4), w, s4);
+      s5 = _mm256_fmadd_ps(load(t, 5), w, s5);
     }
-    return 0;
-  }
-  __m256d suspect[6][2];
-  for (auto& s : suspect) s[0] = s[1] = _mm256_setzero_pd();
-  for (int t = 0; t < taps.count; ++t) {
-    if (taps.checked[t]) {
-      const __m256d w = _mm256_set1_pd(taps.weight[t]);
-      for (int i = 0; i < 6; ++i) sum[i] = CheckedStep(sum[i], load(t, i), w, suspect[i]);
-    } else {
-      const __m256 w = _mm256_broadcast_ss(taps.weight + t);
-      for (int i = 0; i < 6; ++i) sum[i] = _mm256_fmadd_ps(load(t, i), w, sum[i]);
+  } else {
+    __m256d suspect[6][2];
+    for (auto& s : suspect) s[0] = s[1] = _mm256_setzero_pd();
+    for (int t = 0; t < taps.count; ++t) {
+      if (taps.checked[t]) {
+        const __m256d w = _mm256_set1_pd(taps.weight[t]);
+        s0 = CheckedStep(s0, load(t, 0), w, suspect[0]);
+        s1 = CheckedStep(s1, load(t, 1), w, suspect[1]);
+        s2 = CheckedStep(s2, load(t, 2), w, suspect[2]);
+        s3 = CheckedStep(s3, load(t, 3), w, suspect[3]);
+        s4 = CheckedStep(s4, load(t, 4), w, suspect[4]);
+        s5 = CheckedStep(s5, load(t, 5), w, suspect[5]);
+      } else {
+        const __m256 w = _mm256_broadcast_ss(taps.weight + t);
+        s0 = _mm256_fmadd_ps(load(t, 0), w, s0);
+        s1 = _mm256_fmadd_ps(load(t, 1), w, s1);
+        s2 = _mm256_fmadd_ps(load(t, 2), w, s2);
+        s3 = _mm256_fmadd_ps(load(t, 3), w, s3);
+        s4 = _mm256_fmadd_ps(load(t, 4), w, s4);
+        s5 = _mm256_fmadd_ps(load(t, 5), w, s5);
+      }
+    }
+    for (int i = 0; i < 6; ++i) {
+      const uint64_t bits = static_cast<uint64_t>(_mm256_movemask_pd(suspect[i][0])) |
+                            static_cast<uint64_t>(_mm256_movemask_pd(suspect[i][1])) << 4;
+      lanes |= bits << (8 * i);  // vector i holds lanes 8i .. 8i + 7 of the 48
     }
   }
-  uint64_t lanes = 0;
-  for (int i = 0; i < 6; ++i) {
-    const uint64_t bits = static_cast<uint64_t>(_mm256_movemask_pd(suspect[i][0])) |
-                          static_cast<uint64_t>(_mm256_movemask_pd(suspect[i][1])) << 4;
-    lanes |= bits << (8 * i);  // vector i holds lanes 8i .. 8i + 7 of the 48
-  }
+  sum[0] = s0, sum[1] = s1, sum[2] = s2, sum[3] = s3, sum[4] = s4, sum[5] = s5;
   return lanes;
 }
 

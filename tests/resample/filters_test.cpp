@@ -94,6 +94,25 @@ TEST(KernelValues, Lanczos3IsTinyButNotZeroAtOneAndTwo) {
   }
 }
 
+// The sine cardinal takes shortcuts (a double-precision route checked against the
+// rounding boundaries, its own reduction of the angle); its results must be those of
+// the plain extended-precision formula. Every 4999th single from 2^-12 to 3.25 covers
+// both arguments that Lanczos3 gives it.
+TEST(KernelValues, SineCardinalIsThePlainExtendedFormula) {
+  using Extended = long double;
+  const Extended pi = 3.14159265358979323846264338327950288L;
+  int compared = 0;
+  for (float x = 0x1p-12f; x <= 3.25f;) {
+    const Extended p = static_cast<float>(pi * x);
+    const float plain = static_cast<float>(std::sin(p) / p);
+    ASSERT_EQ(SineCardinal(x), plain) << "at " << x;
+    ASSERT_EQ(SineCardinal(-x), plain) << "at " << -x;
+    ++compared;
+    for (int step = 0; step < 4999; ++step) x = std::nextafter(x, 4.0f);
+  }
+  EXPECT_GT(compared, 20000);
+}
+
 TEST(KernelValues, AllButTheBoxAreEven) {
   for (const FilterEntry& entry : FilterTable) {
     if (entry.Kernel == BoxKernel) continue;
