@@ -1,5 +1,6 @@
 #include "tools/qlumpy/indexed_picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/streams.h"
@@ -9,7 +10,7 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;   // the old header: 16-bit sizes, 3-byte palette
-constexpr uint32_t kInfoHeaderSize = 40;   // and every later header that extends it
+constexpr uint32_t kShortestLaterHeader = 16;  // all later headers extend the first 16 bytes
 constexpr int kMaxSide = 32768;
 
 [[noreturn]] void Invalid(const std::string& why) { throw Exception("Not a usable BMP file: " + why); }
@@ -28,7 +29,7 @@ IndexedPicture DecodeIndexedBmp(const uint8_t* data, size_t size) {
   if (data[0] != 'B' || data[1] != 'M') Invalid("it does not begin with \"BM\"");
   const uint32_t pixelOffset = U32(data + 10);
   const uint32_t headerSize = U32(data + 14);
-  if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize)
+  if (headerSize != kCoreHeaderSize && headerSize < kShortestLaterHeader)
     Invalid("unknown header size " + IntToStr(headerSize));
   if (headerSize > size - kFileHeaderSize) Invalid("the header is truncated");
   const uint8_t* header = data + kFileHeaderSize;
@@ -44,12 +45,14 @@ IndexedPicture DecodeIndexedBmp(const uint8_t* data, size_t size) {
     bitCount = U16(header + 10);
     paletteEntrySize = 3;
   } else {
+    // Every later header begins with the same fields; shortened ones stop early and the
+    // fields they leave out are zero.
     width = S32(header + 4);
     height = S32(header + 8);
     planes = U16(header + 12);
     bitCount = U16(header + 14);
-    compression = U32(header + 16);
-    colorsUsed = U32(header + 32);
+    if (headerSize >= 20) compression = U32(header + 16);
+    if (headerSize >= 36) colorsUsed = U32(header + 32);
     paletteEntrySize = 4;
   }
   if (bitCount != 8) Invalid("it has " + IntToStr(bitCount) + " bits per pixel, not 8");
@@ -59,17 +62,18 @@ IndexedPicture DecodeIndexedBmp(const uint8_t* data, size_t size) {
   if (topDown) height = -height;
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
     Invalid("its size " + IntToStr(width) + " x " + IntToStr(height) + " is out of range");
-  if (colorsUsed > 256) Invalid("its colour table has " + IntToStr(colorsUsed) + " entries");
-  const size_t paletteCount = colorsUsed == 0 ? 256 : colorsUsed;
 
+  // The colour table lies between the headers and the pixels. Entries beyond 256, or
+  // beyond the room the pixel offset leaves, are not read; missing entries stay black.
   const size_t paletteStart = kFileHeaderSize + headerSize;
-  const size_t paletteBytes = paletteCount * paletteEntrySize;
-  if (paletteBytes > size - paletteStart) Invalid("the colour table is truncated");
+  if (pixelOffset < paletteStart || pixelOffset > size)
+    Invalid("the pixel data offset lies outside the file or inside the headers");
+  const size_t room = (pixelOffset - paletteStart) / paletteEntrySize;
+  const size_t declared = colorsUsed == 0 ? 256 : colorsUsed;
+  const size_t paletteCount = std::min({declared, size_t{256}, room});
   const size_t rowBytes = (static_cast<size_t>(width) + 3) & ~size_t{3};
   const size_t pixelBytes = rowBytes * static_cast<size_t>(height);
-  if (pixelOffset < paletteStart + paletteBytes || pixelOffset > size ||
-      pixelBytes > size - pixelOffset)
-    Invalid("the pixel data lies outside the file");
+  if (pixelBytes > size - pixelOffset) Invalid("the pixel data lies outside the file");
 
   IndexedPicture picture;
   picture.width = static_cast<int>(width);

@@ -29,9 +29,11 @@ struct IndexedPicture {
   }
 };
 
-// Reads an uncompressed 8-bit BMP file (DOS or host path). Raises Exception with a
-// message naming the broken rule for anything else: other depths, compression, a
-// truncated or inconsistent file. Every field is checked before it is used.
+// Reads an uncompressed 8-bit BMP file (DOS or host path), with any header from the
+// 12-byte core header to the longest later ones. Raises Exception with a message naming
+// the broken rule for anything else: other depths, compression, a truncated or
+// inconsistent file. Every field is checked before it is used. A colour table longer
+// than 256 entries is read up to 256; entries the file does not hold are black.
 IndexedPicture LoadIndexedBmp(const std::string& fileName);
 
 // Decodes the bytes of a BMP file (see LoadIndexedBmp).
