@@ -105,6 +105,16 @@ TEST(TFileStream, CreateReplacesAndOpenReadFindsTheFileInAnyLetterCase) {
   EXPECT_EQ(reader.FileName(), "C:\\MYDECAL\\DATA.BIN");
 }
 
+TEST(TMemoryStream, ReadingAtANegativePositionGivesNothing) {
+  TMemoryStream stream;
+  stream.WriteBuffer("abcdef", 6);
+  EXPECT_EQ(stream.Seek(-4, TSeekOrigin::soBeginning), -4);
+  char buffer[8];
+  EXPECT_EQ(stream.Read(buffer, 8), 0) << "nothing before the first byte is read";
+  EXPECT_EQ(stream.Write("x", 1), 0);
+  EXPECT_EQ(stream.Size(), 6);
+}
+
 TEST(TMemoryStream, LoadAndSaveFileRoundTrip) {
   ScratchDrive drive;
   const std::string bytes("\0\1\2binary\r\n", 11);
