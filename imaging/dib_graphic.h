@@ -143,7 +143,7 @@ class TDibGraphic : public TGraphic {
   HGDIOBJ previousBitmap_ = nullptr;  // selected in dc_ before handle_
   uint8_t* bits_ = nullptr;
   ImageFormat format_ = ImageFormat::imfBilevel;
-  BITMAPINFO info_{};
+  alignas(8) BITMAPINFO info_{};  // aligned: the packed header fields sit at natural offsets
   int32_t rowSize_ = 0;
   std::unique_ptr<TCanvas> canvas_;
   PaletteRecord palette_{};
