@@ -20,8 +20,8 @@ inline constexpr const char* kGameProgramMask = "hl.exe;hl_linux";
 // Shown in the file list's place when the game is found in a folder whose path holds a
 // double quote or a line break.
 inline constexpr const char* kUnsafeGameFolder =
-    "The game is here, but the folder's path holds a double quote or a line break, which "
-    "the batch file cannot take. Rename the folder to use it.";
+    "The game is here, but this path holds a double quote or a line break, which the "
+    "batch file cannot take. Rename the folder.";
 
 // True when a folder path holds a character that would end a quoted batch-file
 // argument or the batch line itself: '"', CR or LF.

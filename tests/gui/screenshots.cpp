@@ -1,7 +1,8 @@
 // vexilo-screenshots OUTDIR: starts the windows on a scratch drive c:, previews and
 // loads a sample picture, resizes it, opens the locator on a game folder, and saves
 // what the main window and the locator show as OUTDIR/mainform.png and
-// OUTDIR/locateform.png. A tool for looking at the layout, not a test.
+// OUTDIR/locateform.png (and locateform-unsafe.png, the locator
+// on a folder whose name holds a double quote). A tool for looking at the layout, not a test.
 #include <QApplication>
 #include <QComboBox>
 #include <QPixmap>
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
   setenv("VEXILO_DRIVE_C", scratch.c_str(), 1);
   fs::create_directories(scratch + "/Half-Life");
   std::ofstream(scratch + "/Half-Life/hl_linux") << "game";
+  fs::create_directories(scratch + "/Half\"Life");
+  std::ofstream(scratch + "/Half\"Life/hl.exe") << "game";
 
   int status = 0;
   {
@@ -88,6 +91,9 @@ int main(int argc, char** argv) {
     Locateform->DirectoryListBox1->SetDirectory("c:\\Half-Life");
     Locateform->Show();
     if (!Save(Locateform, out / "locateform.png")) status = 1;
+    // A game folder whose path the batch file cannot take.
+    Locateform->DirectoryListBox1->SetDirectory("c:\\Half\"Life");
+    if (!Save(Locateform, out / "locateform-unsafe.png")) status = 1;
     application.DestroyForms();
   }
   fs::current_path("/");
