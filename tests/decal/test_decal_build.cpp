@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "decal/decal_build.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dospath.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/streams.h"
 #include "platform/sysutils.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/dospath.h"
 #include "platform/system.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/sysutils.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 

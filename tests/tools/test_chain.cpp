@@ -10,7 +10,7 @@
 #include "decal/decal_build.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 #include "tests/tools/test_bmp.h"
 #include "tests/tools/wad3_reader.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/process.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 #include "tests/tools/test_bmp.h"
 #include "tests/tools/wad3_reader.h"
 

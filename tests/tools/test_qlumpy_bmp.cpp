@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/sysutils.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 #include "tools/qlumpy/indexed_picture.h"
 
 namespace {

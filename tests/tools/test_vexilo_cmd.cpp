@@ -4,7 +4,7 @@
 #include <map>
 
 #include "tests/support/process.h"
-#include "tests/system/scratch_drive.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
