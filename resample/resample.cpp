@@ -117,6 +117,21 @@ uint8_t FilterExtended(const uint8_t* line, size_t step, const int32_t* index,
   return ChannelByte(sum);
 }
 
+// The same for the three channels of one pixel at once (three independent chains).
+void FilterExtendedPixel(const uint8_t* const lines[3], size_t step, const int32_t* index,
+                         const float* weight, int taps, uint8_t out[3]) {
+  float sum0 = 0.0f, sum1 = 0.0f, sum2 = 0.0f;
+  for (int t = 0; t < taps; ++t) {
+    const size_t at = static_cast<size_t>(index[t]) * step;
+    sum0 = AccumulateExtended(sum0, lines[0][at], weight[t]);
+    sum1 = AccumulateExtended(sum1, lines[1][at], weight[t]);
+    sum2 = AccumulateExtended(sum2, lines[2][at], weight[t]);
+  }
+  out[0] = ChannelByte(sum0);
+  out[1] = ChannelByte(sum1);
+  out[2] = ChannelByte(sum2);
+}
+
 void HorizontalPortable(const TBitmap& source, const PassTaps& taps, int width,
                         WorkPlanes& work) {
   const SourceRowReader reader(source);
@@ -124,11 +139,11 @@ void HorizontalPortable(const TBitmap& source, const PassTaps& taps, int width,
   std::vector<uint8_t> scratch(reader.Direct() ? 0 : static_cast<size_t>(source.Width()) * 4);
   for (int y = 0; y < source.Height(); ++y) {
     const uint8_t* row = reader.Row(y, scratch.data());
+    const uint8_t* const lines[3] = {row, row + 1, row + 2};
     for (int x = 0; x < width; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        work.Plane(c)[y * work.Stride() + x] =
-            FilterExtended(row + c, stride, taps.Index(x), taps.Weight(x), taps.Count(x));
-      }
+      uint8_t pixel[3];
+      FilterExtendedPixel(lines, stride, taps.Index(x), taps.Weight(x), taps.Count(x), pixel);
+      for (int c = 0; c < 3; ++c) work.Plane(c)[y * work.Stride() + x] = pixel[c];
     }
   }
 }
@@ -195,11 +210,12 @@ void VerticalPass(WorkPlanes& work, const PassTaps& taps, int height, TBitmap& d
         }
       }
     } else {
-      for (int c = 0; c < 3; ++c) {
-        for (int x = 0; x < width; ++x) {
-          out[c][x] = FilterExtended(planes[c] + x, work.Stride(), taps.Index(y),
-                                     taps.Weight(y), taps.Count(y));
-        }
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* const lines[3] = {planes[0] + x, planes[1] + x, planes[2] + x};
+        uint8_t pixel[3];
+        FilterExtendedPixel(lines, work.Stride(), taps.Index(y), taps.Weight(y), taps.Count(y),
+                            pixel);
+        for (int c = 0; c < 3; ++c) out[c][x] = pixel[c];
       }
     }
     writer.Write(y, out[0], out[1], out[2]);

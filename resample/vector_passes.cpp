@@ -29,28 +29,23 @@ constexpr std::array<std::array<std::array<int8_t, 16>, Stride>, 3> GatherMasks(
 constexpr auto kMasks3 = GatherMasks<3>();
 constexpr auto kMasks4 = GatherMasks<4>();
 
-// Splits sixteen pixels at `pixels` into their blue, green and red bytes.
+// Channel c of sixteen pixels at `pixels`.
 template <int Stride>
-VECTOR_TARGET inline void SplitChannels(const uint8_t* pixels, __m128i channels[3]) {
-  const int8_t* table = Stride == 3 ? &kMasks3[0][0][0] : &kMasks4[0][0][0];
-  __m128i parts[Stride];
+VECTOR_TARGET __attribute__((always_inline)) inline __m128i ChannelOf(const uint8_t* pixels,
+                                                                     int c) {
+  const int8_t* table = Stride == 3 ? &kMasks3[c][0][0] : &kMasks4[c][0][0];
+  __m128i value = _mm_setzero_si128();
   for (int part = 0; part < Stride; ++part) {
-    parts[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * part));
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * part));
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + part * 16));
+    value = _mm_or_si128(value, _mm_shuffle_epi8(bytes, mask));
   }
-  for (int c = 0; c < 3; ++c) {
-    __m128i value = _mm_setzero_si128();
-    for (int part = 0; part < Stride; ++part) {
-      const __m128i mask = _mm_loadu_si128(
-          reinterpret_cast<const __m128i*>(table + (c * Stride + part) * 16));
-      value = _mm_or_si128(value, _mm_shuffle_epi8(parts[part], mask));
-    }
-    channels[c] = value;
-  }
+  return value;
 }
 
 // Transposes sixteen rows of sixteen bytes in place: afterwards v[j] holds byte j of
 // every row, row k in byte k.
-VECTOR_TARGET inline void Transpose16(__m128i v[16]) {
+VECTOR_TARGET __attribute__((always_inline)) inline void Transpose16(__m128i v[16]) {
   __m128i a[16], b[16];
   for (int i = 0; i < 8; ++i) {  // bytes of row pairs
     a[i] = _mm_unpacklo_epi8(v[2 * i], v[2 * i + 1]);      // columns 0-7
@@ -79,7 +74,7 @@ VECTOR_TARGET inline void Transpose16(__m128i v[16]) {
   }
 }
 
-VECTOR_TARGET inline void StoreLanes(__m128i bytes, float* out) {
+VECTOR_TARGET __attribute__((always_inline)) inline void StoreLanes(__m128i bytes, float* out) {
   _mm256_store_ps(out, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)));
   _mm256_store_ps(out + 8, _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(bytes, 8))));
 }
@@ -88,18 +83,12 @@ template <int Stride>
 VECTOR_TARGET void BuildBlockOf(const uint8_t* const rows[kLanes], int width, float* block) {
   int j = 0;
   for (; j + 16 <= width; j += 16) {
-    __m128i channels[3][16];
-    for (int k = 0; k < kLanes; ++k) {
-      __m128i split[3];
-      SplitChannels<Stride>(rows[k] + Stride * j, split);
-      channels[0][k] = split[0];
-      channels[1][k] = split[1];
-      channels[2][k] = split[2];
-    }
     for (int c = 0; c < 3; ++c) {
-      Transpose16(channels[c]);
+      __m128i lanes[16];
+      for (int k = 0; k < kLanes; ++k) lanes[k] = ChannelOf<Stride>(rows[k] + Stride * j, c);
+      Transpose16(lanes);
       for (int p = 0; p < 16; ++p) {
-        StoreLanes(channels[c][p], block + (j + p) * kBlockColumnFloats + c * kLanes);
+        StoreLanes(lanes[p], block + (j + p) * kBlockColumnFloats + c * kLanes);
       }
     }
   }
