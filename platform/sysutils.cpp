@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dospath.h"
+#include "platform/streams.h"
 
 std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
   std::string out;
@@ -138,4 +139,21 @@ void TStringList::SaveToFile(const std::string& fileName) const {
     done += static_cast<size_t>(n);
   }
   if (::close(fd) != 0) throw EWriteError(SWriteError);
+}
+
+void TStringList::LoadFromFile(const std::string& fileName) {
+  TMemoryStream stream;
+  stream.LoadFromFile(fileName);
+  const std::string_view text(reinterpret_cast<const char*>(stream.Memory()),
+                              static_cast<size_t>(stream.Size()));
+  lines_.clear();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines_.emplace_back(line);
+    start = end + 1;
+  }
 }

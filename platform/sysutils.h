@@ -99,6 +99,10 @@ class TStringList {
   // mark. Raises EFCreateError "Cannot create file %s" (the name as given) when the
   // file cannot be created, and EWriteError when it cannot be written whole.
   void SaveToFile(const std::string& fileName) const;
+  // Replaces the lines with those of a text file: split at each line feed, a carriage
+  // return before it dropped; a last line without a line feed counts too.
+  // Raises EFOpenError "Cannot open file %s".
+  void LoadFromFile(const std::string& fileName);
 
  private:
   std::vector<std::string> lines_;

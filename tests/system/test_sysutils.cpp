@@ -135,6 +135,19 @@ TEST(TStringListSaveToFile, RaisesCannotCreateFileWithTheNameAsGiven) {
   }
 }
 
+TEST(TStringListLoadFromFile, SplitsAtLineFeedsAndDropsTheCarriageReturns) {
+  ScratchDrive drive;
+  WriteHostFile(drive.OnC("in.txt"), "crlf\r\nlf\n\r\nlast without end");
+  TStringList list;
+  list.Add("replaced");
+  list.LoadFromFile("C:\\IN.TXT");
+  EXPECT_EQ(list.Lines(), (std::vector<std::string>{"crlf", "lf", "", "last without end"}));
+  WriteHostFile(drive.OnC("empty.txt"), "");
+  list.LoadFromFile("c:\\empty.txt");
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_THROW(list.LoadFromFile("c:\\missing.txt"), EFOpenError);
+}
+
 TEST(TStringList, IndexOutsideTheListRaises) {
   TStringList list;
   list.Add("only");

@@ -12,37 +12,18 @@
 #include "platform/sysutils.h"
 #include "tools/cmd/batch_interpreter.h"
 
-namespace {
-
-std::vector<std::string> ReadLines(const std::string& fileName) {
-  TMemoryStream stream;
-  stream.LoadFromFile(fileName);
-  const std::string text(reinterpret_cast<const char*>(stream.Memory()),
-                         static_cast<size_t>(stream.Size()));
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "Usage: vexilo-cmd BATCHFILE\n");
     return 1;
   }
   const std::string batchFile = argv[1];
+  // The whole file is read first: its last line deletes it.
   std::vector<std::string> lines;
   try {
-    lines = ReadLines(batchFile);
+    TStringList file;
+    file.LoadFromFile(batchFile);
+    lines = file.Lines();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "vexilo-cmd: %s\n", error.what());
     return 1;

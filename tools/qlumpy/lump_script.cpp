@@ -12,22 +12,6 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-std::vector<std::string> ReadScriptLines(const std::string& scriptPath) {
-  TMemoryStream stream;
-  stream.LoadFromFile(scriptPath);
-  const std::string text(reinterpret_cast<const char*>(stream.Memory()),
-                         static_cast<size_t>(stream.Size()));
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // What the script has set up so far.
 struct ScriptState {
   std::string scriptPath;
@@ -118,7 +102,11 @@ std::string RunLumpScript(const std::string& scriptPath) {
   state.destination = DefaultDestination(scriptPath);
   std::vector<std::string> lines;
   try {
-    lines = ReadScriptLines(scriptPath);
+    {
+      TStringList file;
+      file.LoadFromFile(scriptPath);
+      lines = file.Lines();
+    }
   } catch (const Exception& error) {
     throw ScriptError(0, error.Message());
   }
