@@ -1,6 +1,7 @@
 // TMainform: the handlers. They read controls, call the platform and the library, and
 // write controls; a user error ends a command with a warning box, a failure with an
 // exception that the guard hands to the error display.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,10 +11,13 @@
 
 #include "app/activity_log.h"
 #include "app/unit1_mainform.h"
+#include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "decal/decal_build.h"
+#include "decal/make_wad.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
 #include "platform/ui/controls.h"
@@ -53,11 +57,11 @@ void TMainform::FormCreate() {
   DirectoryListBox->SetDirectory("c:\\");
   resizebutton->setEnabled(false);
   AppendStartupSection(log, ProgramDir);
+  FillScriptTemplate(script);
 }
 
-void TMainform::FormShow() {
-  // The splash window is shown from here once it has its contents.
-}
+// The splash keeps this window disabled while it shows.
+void TMainform::FormShow() { Form2->Show(); }
 
 int TMainform::FullImageBitsPerPixel() {
   switch (fullimage->Picture().Bitmap().PixelFormat()) {
@@ -114,6 +118,7 @@ void TMainform::loadbitmapbuttonClick() {
   BitmapFileName = FileListBox->FileName();
   fullimage->Picture().Bitmap().LoadFromFile(BitmapFileName);
   tempimage->Picture().Bitmap().LoadFromFile(BitmapFileName);
+  LoadedPicture.Assign(nullptr);  // tempimage holds the loaded picture again
   if (SetEntryText(width, IntToStr(preview.Width()))) widthChange();
   if (SetEntryText(height, IntToStr(preview.Height()))) heightChange();
   resizebutton->setEnabled(false);
@@ -153,9 +158,17 @@ void TMainform::heightcomboChange() {
   if (SetEntryText(height, heightcombo->currentText().toStdString())) heightChange();
 }
 
-void TMainform::FilterClick(int row) {
+void TMainform::FilterChosen(int row) {
   StatusBar->SetPanelText(spFilter, "Filter: " + std::string(FilterTable[row].Name));
 }
+
+void TMainform::r1Click() { FilterChosen(0); }
+void TMainform::r2Click() { FilterChosen(1); }
+void TMainform::r3Click() { FilterChosen(2); }
+void TMainform::r4Click() { FilterChosen(3); }
+void TMainform::r5Click() { FilterChosen(4); }
+void TMainform::r6Click() { FilterChosen(5); }
+void TMainform::r7Click() { FilterChosen(6); }
 
 // ---- Resize ----------------------------------------------------------------------------------
 
@@ -173,7 +186,7 @@ void TMainform::resizebuttonClick() {
   const FilterEntry& filter = FilterTable[SelectedFilterIndex()];
   const uint32_t t0 = GetTickCount();
   TBitmap& full = fullimage->Picture().Bitmap();
-  ResizePicture(tempimage->Picture().Bitmap(), full, TextOf(width), TextOf(height), filter);
+  ResizePicture(ResizeSource(), full, TextOf(width), TextOf(height), filter);
   fullimage->Repaint();
   const uint32_t t1 = GetTickCount();
   const std::string elapsed = IntToStr(static_cast<uint32_t>(t1 - t0));
@@ -187,8 +200,46 @@ void TMainform::resizebuttonClick() {
 
 // ---- Make WAD ----------------------------------------------------------------------------
 
+const TBitmap& TMainform::ResizeSource() {
+  TPicture& working = tempimage->Picture();
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(working.Graphic())) return *bitmap;
+  if (!LoadedPicture.Empty()) return LoadedPicture;
+  return working.Bitmap();
+}
+
 void TMainform::makewadbuttonClick() {
-  // The decal build comes here.
+  MakeWadState state{fullimage->Picture(),
+                     tempimage->Picture(),
+                     GameDirLocated,
+                     GameDir,
+                     ProgramDir,
+                     {.cs = cs->isChecked(), .tfc = tfc->isChecked(), .save = save->isChecked()},
+                     {script, batch, Memo1}};
+  bool started = false;
+  MakeWadView view;
+  view.refuse = [](const std::string& message) { ShowWarning(message); };
+  view.setState = [this, &started](const std::string& text) {
+    if (!started) {
+      // The first state change comes once every check has passed, before the build
+      // puts its raster image into tempimage: keep the loaded picture for "&Resize".
+      started = true;
+      if (const auto* loaded = dynamic_cast<const TBitmap*>(tempimage->Picture().Graphic()))
+        LoadedPicture.Assign(loaded);
+    }
+    StatusBar->SetPanelText(spState, text);
+    StatusBar->RepaintNow();  // painted before the window stops responding
+  };
+  view.setTime = [this](const std::string& text) { StatusBar->SetPanelText(spTime, text); };
+  view.scriptWritten = [this](const std::string& scriptHeader) {
+    AppendBuildSection(log, scriptHeader, GameDir);
+  };
+  try {
+    MakeWad(state, view);
+  } catch (...) {
+    fullimage->Repaint();  // steps done before the failure stay, and show
+    throw;
+  }
+  fullimage->Repaint();
 }
 
 // ---- Other windows and leaving -------------------------------------------------------------

@@ -161,10 +161,13 @@ void TMainform::ConnectHandlers() {
   Connect(height, &QLineEdit::textChanged, w, [this] { heightChange(); });
   Connect(widthcombo, &QComboBox::activated, w, [this] { widthcomboChange(); });
   Connect(heightcombo, &QComboBox::activated, w, [this] { heightcomboChange(); });
-  QRadioButton* const filterButtons[] = {r1, r2, r3, r4, r5, r6, r7};
-  for (int row = 0; row < 7; ++row) {
-    Connect(filterButtons[row], &QRadioButton::clicked, w, [this, row] { FilterClick(row); });
-  }
+  Connect(r1, &QRadioButton::clicked, w, [this] { r1Click(); });
+  Connect(r2, &QRadioButton::clicked, w, [this] { r2Click(); });
+  Connect(r3, &QRadioButton::clicked, w, [this] { r3Click(); });
+  Connect(r4, &QRadioButton::clicked, w, [this] { r4Click(); });
+  Connect(r5, &QRadioButton::clicked, w, [this] { r5Click(); });
+  Connect(r6, &QRadioButton::clicked, w, [this] { r6Click(); });
+  Connect(r7, &QRadioButton::clicked, w, [this] { r7Click(); });
   Connect(resizebutton, &QPushButton::clicked, w, [this] { resizebuttonClick(); });
   Connect(locatebutton, &QPushButton::clicked, w, [this] { locatebuttonClick(); });
   Connect(makewadbutton, &QPushButton::clicked, w, [this] { makewadbuttonClick(); });

@@ -3,6 +3,11 @@
 // (fullimage, shown) and the working picture (tempimage, hidden, the file as loaded),
 // and the hidden line lists log, script, batch and Memo1.
 //
+// A build ("&Make WAD") leaves the 256-colour raster image of the build in tempimage,
+// which then no longer holds the picture as loaded. So that "&Resize" still works from
+// the loaded picture after a build, the window keeps that picture aside when a build
+// first replaces it, and resizes from it while tempimage holds no platform bitmap.
+//
 // Controls sit at the pixel places of the window definition; handlers carry the names
 // of their control and event and run inside the application's guard, so a failure
 // ends the command and goes to the error display.
@@ -10,6 +15,7 @@
 
 #include <string>
 
+#include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/ui/form.h"
 
@@ -122,7 +128,13 @@ class TMainform : public TForm {
   void heightChange();
   void widthcomboChange();
   void heightcomboChange();
-  void FilterClick(int row);  // r1Click ... r7Click: row 0 ... 6
+  void r1Click();
+  void r2Click();
+  void r3Click();
+  void r4Click();
+  void r5Click();
+  void r6Click();
+  void r7Click();
   void resizebuttonClick();
   void makewadbuttonClick();
 
@@ -148,11 +160,19 @@ class TMainform : public TForm {
   void ConnectHandlers();
   void SizeEntryChanged(QLineEdit* changed, QLineEdit* other);
   void ShowImageSizePanel();
+  // What r1Click ... r7Click share: the filter panel names the row's filter.
+  void FilterChosen(int row);
+  // The picture "&Resize" samples from: tempimage's bitmap, or the loaded picture kept
+  // aside once a build has replaced it.
+  const TBitmap& ResizeSource();
 
   bool GameDirLocated = false;
   std::string GameDir;
   std::string BitmapFileName;
   std::string ProgramDir;
+
+  // The loaded picture, kept when a build replaces tempimage's bitmap; empty until then.
+  TBitmap LoadedPicture;
 };
 
 extern TMainform* Mainform;

@@ -1,6 +1,7 @@
 #include "platform/ui/controls.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPalette>
 
@@ -91,4 +92,45 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     }
     left += w;
   }
+}
+
+TMemo::TMemo(QWidget* parent, bool wordWrap, bool readOnly) : QPlainTextEdit(parent) {
+  setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  setReadOnly(readOnly);
+}
+
+std::vector<std::string> TMemo::Lines() const {
+  std::vector<std::string> lines;
+  const QStringList parts = toPlainText().split(QLatin1Char('\n'));
+  for (const QString& part : parts) lines.push_back(part.toStdString());
+  return lines;
+}
+
+void TMemo::SetLines(const std::vector<std::string>& lines) {
+  QStringList parts;
+  for (const std::string& line : lines) parts << QString::fromStdString(line);
+  setPlainText(parts.join(QLatin1Char('\n')));
+}
+
+QFont FontOrDefault(const char* family, int pixelHeight, bool fixedPitch) {
+  const QStringList installed = QFontDatabase::families();
+  const auto has = [&](const QString& name) { return installed.contains(name, Qt::CaseInsensitive); };
+  QFont font = QApplication::font();
+  if (const QString name = QString::fromUtf8(family); has(name)) {
+    font.setFamily(name);
+  } else if (fixedPitch) {
+    // Metric-compatible typewriter faces first, then any the system calls fixed.
+    font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    for (const char* face : {"Liberation Mono", "Cousine", "Nimbus Mono PS", "DejaVu Sans Mono",
+                             "Noto Mono"}) {
+      if (has(QString::fromUtf8(face))) {
+        font.setFamily(QString::fromUtf8(face));
+        break;
+      }
+    }
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+  }
+  font.setPixelSize(pixelHeight);
+  return font;
 }

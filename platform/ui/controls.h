@@ -1,9 +1,12 @@
 // Small controls of the platform's look: the panel with its two bevels and a centred
-// caption, the label with a background colour, and the status bar with fixed panels.
+// caption, the label with a background colour, the status bar with fixed panels, and
+// the multi-line text of the information windows.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -65,3 +68,19 @@ class TStatusBar : public QWidget {
   std::vector<int> widths_;
   std::vector<std::string> texts_;
 };
+
+// A multi-line text control (a memo) holding lines as they are given, with or without
+// word wrap; read-only when the user may only look.
+class TMemo : public QPlainTextEdit {
+ public:
+  TMemo(QWidget* parent, bool wordWrap, bool readOnly);
+
+  // The lines, each without its line break.
+  std::vector<std::string> Lines() const;
+  void SetLines(const std::vector<std::string>& lines);
+};
+
+// A font of the named family at a height in pixels; when the system lacks that family,
+// the application's default family at that height. fixedPitch asks for a typewriter
+// face as the fallback.
+QFont FontOrDefault(const char* family, int pixelHeight, bool fixedPitch = false);

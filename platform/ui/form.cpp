@@ -68,6 +68,53 @@ void TForm::SetOuterSize(int width, int height, bool withMenu) {
   client_->setFixedSize(width - 2 * kFrame, clientHeight);
 }
 
+void TForm::SetClientSize(int width, int height) {
+  outerWidth_ = width;
+  outerHeight_ = height;
+  client_->setFixedSize(width, height);
+}
+
+void TForm::SetBorder(Border border) {
+  border_ = border;
+  ApplyWindowFlags();
+}
+
+void TForm::SetSystemMenu(bool shown) {
+  systemMenu_ = shown;
+  ApplyWindowFlags();
+}
+
+void TForm::SetStayOnTop(bool onTop) {
+  stayOnTop_ = onTop;
+  ApplyWindowFlags();
+}
+
+bool TForm::HasCloseBox() const {
+  const Qt::WindowFlags flags = window_->windowFlags();
+  if (flags & Qt::FramelessWindowHint) return false;
+  // Without the customize hint the window system decides, and shows a close box.
+  return !(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowCloseButtonHint);
+}
+
+bool TForm::StaysOnTop() const {
+  return window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void TForm::ApplyWindowFlags() {
+  Qt::WindowFlags flags = Qt::Window;
+  if (border_ == Border::None) {
+    flags |= Qt::FramelessWindowHint;
+  } else if (!systemMenu_) {
+    // A caption bar with the title only: no system menu, no close, minimise or
+    // maximise box.
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  }
+  if (stayOnTop_) flags |= Qt::WindowStaysOnTopHint;
+  const bool visible = window_->isVisible();
+  window_->setWindowFlags(flags);
+  if (visible) window_->show();  // changing the flags hides a shown window
+}
+
 int TForm::ClientWidth() const { return client_->width(); }
 int TForm::ClientHeight() const { return client_->height(); }
 

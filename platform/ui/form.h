@@ -3,8 +3,10 @@
 //
 // Sizes are given as the platform's outer sizes (frame, caption bar and menu bar
 // included); the client area is what is left inside a sizeable frame of 4 pixels, a
-// caption bar of 19 pixels and, with a menu, a menu bar of 19 pixels. Controls are
-// children of Client() and placed with setGeometry in client coordinates.
+// caption bar of 19 pixels and, with a menu, a menu bar of 19 pixels. A window without
+// a border (the splash) has neither frame nor caption bar: its client area is the whole
+// window. Controls are children of Client() and placed with setGeometry in client
+// coordinates.
 #pragma once
 
 #include <QWidget>
@@ -33,6 +35,19 @@ class TForm {
   // Outer size; the client area gets the rest after the frame (and the menu bar when
   // the window has a menu).
   void SetOuterSize(int width, int height, bool withMenu);
+  // Client size of a window without a border, which is also its outer size.
+  void SetClientSize(int width, int height);
+
+  // The window's frame and caption bar. Set before the window is first shown.
+  enum class Border { Sizeable, None };
+  void SetBorder(Border border);
+  // Without the system menu the caption bar shows no close box (nor any other button):
+  // the window closes only through its own controls.
+  void SetSystemMenu(bool shown);
+  bool HasCloseBox() const;
+  // Keeps the window above the other windows.
+  void SetStayOnTop(bool onTop);
+  bool StaysOnTop() const;
   int ClientWidth() const;
   int ClientHeight() const;
 
@@ -60,12 +75,16 @@ class TForm {
   class FormWindow;
   friend class FormWindow;
   void CentreOnDesktop();
+  void ApplyWindowFlags();
 
   std::unique_ptr<QWidget> window_;
   QWidget* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
   bool screenCenter_ = false;
   bool placed_ = false;
+  Border border_ = Border::Sizeable;
+  bool systemMenu_ = true;
+  bool stayOnTop_ = false;
   int outerWidth_ = 0;
   int outerHeight_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "app/project1.h"
 #include "app/unit1_mainform.h"
+#include "app/unit2_splash.h"
 #include "platform/ui/application.h"
 #include "platform/ui/filectrls.h"
 
@@ -126,12 +127,22 @@ void ProgramWindows::TearDown() {
 
 void ProgramWindows::Restart() {
   Stop();
+  imageModules_ = std::make_unique<ImageModules>();
   app_ = std::make_unique<TApplication>();
   app_->SetTitle("Vexilo");
   CreateProgramWindows(*app_);
 }
 
-void ProgramWindows::Stop() { app_.reset(); }
+void ProgramWindows::Stop() {
+  app_.reset();
+  imageModules_.reset();
+}
+
+void ProgramWindows::ShowMainWindow() {
+  Mainform->Show();
+  for (int tick = 0; tick < 20; ++tick) Form2->Timer1Timer();
+  ASSERT_TRUE(Mainform->Enabled());
+}
 
 std::string ProgramWindows::HostC(const std::string& relative) const {
   std::string path = relative;

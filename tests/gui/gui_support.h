@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "imaging/image_modules.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
-
 
 struct RecordedBox {
   enum class Kind { Warning, Error } kind;
@@ -45,8 +45,8 @@ std::vector<uint8_t> Bmp1(int width, int height);
 void WriteFileBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes);
 std::string ReadFileBytes(const std::string& hostPath);
 
-// The program's windows, created as the program's start creates them, on a fresh drive
-// c: in a temporary folder, with the boxes recorded.
+// The program's windows, created as the program's start creates them (image modules
+// started first), on a fresh drive c: in a temporary folder, with the boxes recorded.
 class ProgramWindows : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -55,6 +55,10 @@ class ProgramWindows : public ::testing::Test {
   // Ends the running windows and starts them anew (same drive c:).
   void Restart();
   void Stop();
+
+  // Shows the main window as the message loop does (its splash shows and disables it)
+  // and lets the splash run its twenty ticks, so that the main window takes input.
+  void ShowMainWindow();
 
   // Host path of a DOS path on drive c: ("c:\a\b.bmp" -> <drive>/a/b.bmp).
   std::string HostC(const std::string& relative) const;
@@ -70,5 +74,6 @@ class ProgramWindows : public ::testing::Test {
   std::string driveC_;
   std::string startFolder_;
   DialogRecorder dialogs_;
+  std::unique_ptr<ImageModules> imageModules_;
   std::unique_ptr<TApplication> app_;
 };

@@ -45,7 +45,7 @@ TEST_F(ActivityLog, FileHoldsTheSectionsOfTheRunOnlyWhenLeftByTheExitButton) {
   {
     SCOPED_TRACE("start and leave by the button: exactly the nine start-up lines");
     WriteFileBytes(logFile, std::vector<uint8_t>(5000, 'x'));  // an older, longer log
-    Mainform->Show();
+    ShowMainWindow();
     Mainform->exitbutton->click();
     EXPECT_FALSE(Mainform->Visible());
     EXPECT_EQ(ReadFileBytes(logFile), StartupLines());
@@ -77,11 +77,11 @@ TEST_F(ActivityLog, FileHoldsTheSectionsOfTheRunOnlyWhenLeftByTheExitButton) {
     SCOPED_TRACE("the menu's Exit and the close box leave no file");
     std::filesystem::remove(logFile);
     Restart();
-    Mainform->Show();
+    ShowMainWindow();
     Mainform->Exit1->trigger();
     EXPECT_FALSE(Mainform->Visible());
     Restart();
-    Mainform->Show();
+    ShowMainWindow();
     Mainform->Window()->close();
     EXPECT_FALSE(std::filesystem::exists(logFile));
   }

@@ -12,7 +12,7 @@
 #include "platform/system.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/tools/test_bmp.h"
-#include "tests/tools/wad3_reader.h"
+#include "tests/support/wad3_reader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tests/support/process.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/tools/test_bmp.h"
-#include "tests/tools/wad3_reader.h"
+#include "tests/support/wad3_reader.h"
 
 namespace {
 

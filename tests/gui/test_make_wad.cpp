@@ -1,0 +1,284 @@
+// "&Make WAD" through the main window's button: the checks and their warning boxes, the
+// stored 256-colour picture with its blue marker, the status bar and the log, a second
+// build, and "&Resize" after a build. This test program's folder holds no batch
+// interpreter, so the batch file is written but nothing runs it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/unit1_mainform.h"
+#include "app/unit4_locateform.h"
+#include "colour/palette_record.h"
+#include "imaging/dib_graphic.h"
+#include "platform/gdi.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/filectrls.h"
+#include "platform/ui/image.h"
+#include "tests/gui/gui_support.h"
+
+namespace {
+
+uint32_t Le32(const std::string& bytes, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at))) |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + 1))) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + 2))) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + 3))) << 24;
+}
+
+// A picture with many colours, none of them the marker's blue.
+Rgb Colourful(int x, int y) {
+  return {static_cast<uint8_t>(x * 2 + 7), static_cast<uint8_t>(y * 2 + 3),
+          static_cast<uint8_t>((x * y) % 200)};
+}
+
+class MakeWadButton : public ProgramWindows {
+ protected:
+  void SetUp() override {
+    ProgramWindows::SetUp();
+    MakeFolder("Half Life");
+    WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
+  }
+
+  // Loads c:\pics\<name> holding a 24-bit picture of the given size.
+  void LoadPicture(int width, int height, const std::function<Rgb(int, int)>& colour = Colourful,
+                   const std::string& name = "logo.bmp") {
+    MakeFolder("pics");
+    WriteBmp("pics\\" + name, Bmp24(width, height, colour));
+    LoadFile("c:\\pics", name);
+  }
+
+  // Confirms the game folder in the locator, as a user would.
+  void Locate() {
+    Mainform->locatebutton->click();
+    ASSERT_TRUE(Locateform->Visible());
+    ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
+    Locateform->Button1->click();
+    ASSERT_TRUE(Mainform->GetGameDirLocated());
+  }
+
+  TDibGraphic* WorkingRaster() const {
+    return dynamic_cast<TDibGraphic*>(Mainform->tempimage->Picture().Graphic());
+  }
+};
+
+// ---- The checks --------------------------------------------------------------------------
+
+struct RefusalCase {
+  const char* name;
+  int width, height;  // 0 x 0: nothing loaded
+  bool located;
+  const char* message;
+};
+
+class MakeWadRefusal : public MakeWadButton, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(MakeWadRefusal, ShowsItsWarningAndChangesNothing) {
+  const RefusalCase& c = GetParam();
+  if (c.width > 0) LoadPicture(c.width, c.height);
+  if (c.located) Locate();
+  const int logLines = Mainform->log.Count();
+  Mainform->makewadbutton->click();
+
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
+  EXPECT_EQ(dialogs_.boxes[0].text, c.message);
+  EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Idle");
+  EXPECT_EQ(Mainform->StatusBar->PanelText(spTime), "Time:");
+  EXPECT_EQ(Mainform->log.Count(), logLines);
+  EXPECT_FALSE(std::filesystem::exists(HostC("mydecal"))) << "nothing was written";
+  EXPECT_FALSE(std::filesystem::exists(HostC("lumpy.bat")));
+  if (c.width > 0) {
+    EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().Width(), c.width);
+    EXPECT_NE(dynamic_cast<TBitmap*>(Mainform->tempimage->Picture().Graphic()), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, MakeWadRefusal,
+    ::testing::Values(
+        RefusalCase{"nothing_loaded", 0, 0, true, "Please load a Bitmap first!"},
+        RefusalCase{"nothing_loaded_nor_located", 0, 0, false, "Please load a Bitmap first!"},
+        RefusalCase{"over_the_pixel_budget", 112, 112, true, "Total pixels must not exceed 12288!"},
+        RefusalCase{"budget_before_game_folder", 112, 112, false,
+                    "Total pixels must not exceed 12288!"},
+        RefusalCase{"game_folder_not_located", 96, 128, false,
+                    "Please locate the Half-life directory first!"},
+        RefusalCase{"width_above_256", 272, 16, true, "Width must be divisible by 16!"},
+        RefusalCase{"height_above_256", 16, 272, true, "height must be divisible by 16!"},
+        RefusalCase{"width_checked_before_height", 100, 100, true,
+                    "Width must be divisible by 16!"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// ---- A build -----------------------------------------------------------------------------
+
+TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
+  LoadPicture(96, 128);
+  Locate();
+  Mainform->makewadbutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+
+  // The stored picture: 8 bits, the 256 entries of the halftone palette, pixel (1, 1)
+  // the palette's pure blue.
+  const std::string bmp = ReadFileBytes(HostC("mydecal\\{new.bmp"));
+  ASSERT_GE(bmp.size(), 54u + 1024u + 96u * 128u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_EQ(Le32(bmp, 18), 96u);
+  EXPECT_EQ(Le32(bmp, 22), 128u);
+  EXPECT_EQ(Le32(bmp, 28) & 0xFFFF, 8u) << "bits per pixel";
+  EXPECT_EQ(Le32(bmp, 46), 256u) << "colours used";
+  const auto& halftone = HalftoneColorTable();
+  for (int i = 0; i < 256; ++i) {
+    const size_t at = 54 + 4 * static_cast<size_t>(i);
+    const RGBQUAD& h = halftone[static_cast<size_t>(i)];
+    ASSERT_EQ(bmp.substr(at, 3), std::string({static_cast<char>(h.rgbBlue),
+                                              static_cast<char>(h.rgbGreen),
+                                              static_cast<char>(h.rgbRed)}))
+        << "entry " << i;
+  }
+  const size_t offBits = Le32(bmp, 10);
+  const uint8_t marker = static_cast<uint8_t>(bmp.at(offBits + (128 - 1 - 1) * 96 + 1));
+  const RGBQUAD& blue = halftone[marker];
+  EXPECT_EQ((Rgb{blue.rgbRed, blue.rgbGreen, blue.rgbBlue}), (Rgb{0, 0, 255}));
+
+  // The window: the final picture shown, the raster image in the working holder, the
+  // status bar, the log's build section (no box checked: no destination line).
+  TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
+  EXPECT_EQ(shown.PixelFormat(), TPixelFormat::pf8bit);
+  EXPECT_EQ(shown.Canvas().Pixel(1, 1), static_cast<TColor>(0x00FF0000));
+  ASSERT_NE(WorkingRaster(), nullptr);
+  EXPECT_EQ(WorkingRaster()->Format(), ImageFormat::imfPalette8);
+  EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Idle");
+  const std::string time = Mainform->StatusBar->PanelText(spTime);
+  EXPECT_TRUE(time.starts_with("Time: ") && time.ends_with(" mS")) << time;
+  const int n = Mainform->log.Count();
+  ASSERT_GE(n, 4);
+  EXPECT_EQ(Mainform->log[n - 4], "[Script information]");
+  EXPECT_EQ(Mainform->log[n - 3], "Script Header: ");
+  EXPECT_EQ(Mainform->log[n - 2], "HL Directory : c:\\Half Life");
+  EXPECT_EQ(Mainform->log[n - 1], "");
+  // The script and the batch file are written; the lists are ready for the next build.
+  EXPECT_TRUE(std::filesystem::exists(HostC("mydecal\\pldecal.ls")));
+  EXPECT_TRUE(std::filesystem::exists(HostC("lumpy.bat")));
+  EXPECT_EQ(Mainform->script.Count(), 3);
+  EXPECT_EQ(Mainform->batch.Count(), 0);
+  EXPECT_EQ(Mainform->Memo1.Count(), 0);
+  // The sizes shown are the entries', untouched.
+  EXPECT_EQ(Mainform->width->text(), "96");
+}
+
+TEST_F(MakeWadButton, BuildSectionNamesTheDestinationOfTheCheckedBoxes) {
+  LoadPicture(32, 32);
+  Locate();
+  Mainform->tfc->click();
+  Mainform->makewadbutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty());
+  const int n = Mainform->log.Count();
+  EXPECT_EQ(Mainform->log[n - 3], "Script Header: $DEST    \"c:\\Half Life\\tfc\\pldecal.wad\"");
+  EXPECT_EQ(Mainform->log[n - 2], "HL Directory : c:\\Half Life");
+}
+
+// The second build saves the 8-bit result of the first, which the reader hands back as
+// a 256-colour raster image of the halftone palette; the colour reduction leaves a
+// picture already in that format as it is. A build from the loaded 24-bit picture
+// ends with a chosen palette instead.
+TEST_F(MakeWadButton, SecondBuildWithoutANewLoadStartsFromTheFirstResult) {
+  LoadPicture(96, 128);
+  Locate();
+  const auto halftoneRaster = [this] {
+    const PaletteRecord& palette = WorkingRaster()->Palette();
+    const auto& halftone = HalftoneColorTable();
+    for (size_t i = 0; i < 256; ++i) {
+      const PALETTEENTRY& e = palette.palPalEntry[i];
+      if (e.peRed != halftone[i].rgbRed || e.peGreen != halftone[i].rgbGreen ||
+          e.peBlue != halftone[i].rgbBlue)
+        return false;
+    }
+    return true;
+  };
+  Mainform->makewadbutton->click();
+  ASSERT_NE(WorkingRaster(), nullptr);
+  EXPECT_FALSE(halftoneRaster()) << "the first build reduces the loaded picture";
+  const std::string first = ReadFileBytes(HostC("mydecal\\{new.bmp"));
+
+  Mainform->makewadbutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty());
+  ASSERT_NE(WorkingRaster(), nullptr);
+  EXPECT_TRUE(halftoneRaster()) << "the second build starts from the 8-bit result";
+  EXPECT_EQ(ReadFileBytes(HostC("mydecal\\{new.bmp")), first);
+}
+
+// The colour that the 8-bit main picture holds for a colour written to it.
+TColor HalftoneNearest(Rgb c) {
+  TBitmap one;
+  one.SetPixelFormat(TPixelFormat::pf24bit);
+  one.SetWidth(1);
+  one.SetHeight(1);
+  one.Canvas().SetPixel(0, 0, RGBColor(c.r, c.g, c.b));
+  one.SetPixelFormat(TPixelFormat::pf8bit);
+  return one.Canvas().Pixel(0, 0);
+}
+
+// After a build the working picture holds the build's raster image; "&Resize" still
+// samples the picture as it was loaded. The main picture is 8-bit after the build, so
+// the enlarged one-colour picture shows that colour's halftone match everywhere; the
+// build's result, with its blue marker, would show bluish pixels near the top left.
+TEST_F(MakeWadButton, ResizeAfterABuildStillWorksFromTheLoadedPicture) {
+  const Rgb teal{10, 200, 90};
+  LoadPicture(48, 64, [&](int, int) { return teal; });
+  Locate();
+  Mainform->makewadbutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty());
+  ASSERT_NE(WorkingRaster(), nullptr);
+
+  Mainform->widthcombo->setCurrentIndex(5);  // 96
+  emit Mainform->widthcombo->activated(5);
+  Mainform->heightcombo->setCurrentIndex(7);  // 128
+  emit Mainform->heightcombo->activated(7);
+  Mainform->resizebutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
+  EXPECT_EQ(shown.Width(), 96);
+  EXPECT_EQ(shown.Height(), 128);
+  const TColor expected = HalftoneNearest(teal);
+  for (int xy = 0; xy < 6; ++xy) EXPECT_EQ(shown.Canvas().Pixel(xy, xy), expected) << xy;
+  EXPECT_EQ(shown.Canvas().Pixel(48, 64), expected);
+
+  // And a new build from the resized picture goes through.
+  Mainform->makewadbutton->click();
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().Width(), 96);
+}
+
+TEST_F(MakeWadButton, ANewLoadAfterABuildIsWhatResizeUses) {
+  LoadPicture(48, 64, [](int, int) { return Rgb{10, 200, 90}; });
+  Locate();
+  Mainform->makewadbutton->click();
+  LoadPicture(32, 32, [](int, int) { return Rgb{200, 30, 60}; }, "second.bmp");
+  Mainform->widthcombo->setCurrentIndex(3);  // 64
+  emit Mainform->widthcombo->activated(3);
+  Mainform->resizebutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty());
+  TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
+  EXPECT_EQ(shown.Width(), 64);
+  EXPECT_EQ(shown.Canvas().Pixel(20, 20), RGBColor(200, 30, 60)) << "loaded as 24 bits";
+}
+
+// A failure in a step is shown by the error display; the state panel keeps "Making
+// WAD...", and the lists are clean for the next build.
+TEST_F(MakeWadButton, FailedSaveIsShownAndLeavesTheStatePanelAsItWas) {
+  LoadPicture(16, 16);
+  Locate();
+  WriteFileBytes(HostC("mydecal"), {1});  // a file where the working folder belongs
+  Mainform->makewadbutton->click();
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Error);
+  EXPECT_EQ(dialogs_.boxes[0].title, "Vexilo");
+  EXPECT_TRUE(dialogs_.boxes[0].text.starts_with("Cannot create file")) << dialogs_.boxes[0].text;
+  EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Making WAD...");
+  EXPECT_EQ(Mainform->StatusBar->PanelText(spTime), "Time:");
+  EXPECT_EQ(Mainform->script.Count(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// "&Make WAD" from the buttons to the WAD, for every choice of the three boxes: a user
+// loads a picture, finds the game folder with the locator, checks boxes and presses
+// the button; the batch file runs (vexilo-cmd and qlumpy lie beside this program) and
+// the WAD lands where the lump script says, the working folder goes or is renamed.
+#include <QCheckBox>
+#include <QPushButton>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/unit1_mainform.h"
+#include "app/unit4_locateform.h"
+#include "platform/system.h"
+#include "platform/ui/filectrls.h"
+#include "platform/ui/image.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/wad3_reader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSaved = "My halflife QZD color logo";
+
+struct ChainCase {
+  const char* name;
+  bool cs, tfc, save;
+  std::vector<std::string> wads;  // relative to drive c:, where a WAD must be
+  const char* scriptHeader;
+};
+
+const ChainCase kChain[] = {
+    {"none", false, false, false, {}, ""},
+    {"cs", true, false, false, {"Half Life/cstrike/pldecal.wad"},
+     "$DEST    \"c:\\Half Life\\cstrike\\pldecal.wad\""},
+    {"tfc", false, true, false, {"Half Life/tfc/pldecal.wad"},
+     "$DEST    \"c:\\Half Life\\tfc\\pldecal.wad\""},
+    {"cs_tfc", true, true, false,
+     {"Half Life/cstrike/pldecal.wad", "Half Life/tfc/pldecal.wad"},
+     "$DEST    \"c:\\Half Life\\cstrike\\pldecal.wad\""},
+    {"save", false, false, true, {kSaved + "/pldecal.wad"}, "$DEST    \"c:\\mydecal\\pldecal.wad\""},
+    {"cs_save", true, false, true, {"Half Life/cstrike/pldecal.wad", kSaved + "/pldecal.wad"},
+     "$DEST    \"c:\\Half Life\\cstrike\\pldecal.wad\""},
+    {"tfc_save", false, true, true, {"Half Life/tfc/pldecal.wad", kSaved + "/pldecal.wad"},
+     "$DEST    \"c:\\Half Life\\tfc\\pldecal.wad\""},
+    {"cs_tfc_save", true, true, true,
+     {"Half Life/cstrike/pldecal.wad", "Half Life/tfc/pldecal.wad", kSaved + "/pldecal.wad"},
+     "$DEST    \"c:\\Half Life\\cstrike\\pldecal.wad\""},
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class MakeWadChain : public ProgramWindows, public ::testing::WithParamInterface<ChainCase> {
+ protected:
+  void SetUp() override {
+    ProgramWindows::SetUp();
+    MakeFolder("Half Life\\cstrike");
+    MakeFolder("Half Life\\tfc");
+    WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
+    MakeFolder("pics");
+    WriteBmp("pics\\logo.bmp", Bmp24(96, 128, [](int x, int y) {
+               return Rgb{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(255 - y),
+                          static_cast<uint8_t>((x + y) % 160)};
+             }));
+  }
+
+  // Waits, a bounded time, for the batch file to delete itself at its end.
+  bool BatchFileFinished() const {
+    for (int i = 0; i < 400; ++i) {
+      if (!fs::exists(HostC("lumpy.bat"))) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+};
+
+// The WAD holds the one picture of the build: its size, palette entry 255 pure blue,
+// and every pixel the colour that the shown 8-bit result has there.
+void ExpectWadOfThePicture(const std::string& hostPath, TBitmap& result) {
+  SCOPED_TRACE(hostPath);
+  const WadFile wad = ReadWad3(ReadFileBytes(hostPath));
+  ASSERT_EQ(wad.count, 1);
+  const WadMiptex& m = wad.entries[0].miptex;
+  EXPECT_EQ(wad.entries[0].name, "{NEW");
+  ASSERT_EQ(m.width, 96u);
+  ASSERT_EQ(m.height, 128u);
+  ASSERT_EQ(m.palette.size(), 256u);
+  EXPECT_EQ(m.palette[255], (std::array<uint8_t, 3>{0, 0, 255}));
+  EXPECT_EQ(m.mips[0][1 * 96 + 1], 255) << "the blue marker";
+  int wrong = 0;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 96; ++x) {
+      const uint32_t c = static_cast<uint32_t>(result.Canvas().Pixel(x, y));
+      const std::array<uint8_t, 3> expected{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                                            static_cast<uint8_t>(c >> 16)};
+      if (m.palette[m.mips[0][static_cast<size_t>(y) * 96 + x]] != expected) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels whose colour differs from the picture's";
+}
+
+TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
+  const ChainCase& c = GetParam();
+  ASSERT_TRUE(FileExists(ProgramDir() + "vexilo-cmd")) << "the build links it beside the test";
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  LoadFile("c:\\pics", "logo.bmp");
+  m.locatebutton->click();
+  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
+  Locateform->Button1->click();
+  if (c.cs) m.cs->click();
+  if (c.tfc) m.tfc->click();
+  if (c.save) m.save->click();
+  m.makewadbutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  ASSERT_TRUE(BatchFileFinished()) << "c:\\lumpy.bat is still there";
+
+  for (const std::string& wad : c.wads) ExpectWadOfThePicture(HostC(wad), m.fullimage->Picture().Bitmap());
+  EXPECT_FALSE(fs::exists(HostC("mydecal"))) << "the working folder is gone or renamed";
+  if (c.save) {
+    std::set<std::string> saved;
+    for (const auto& entry : fs::directory_iterator(HostC(kSaved)))
+      saved.insert(entry.path().filename().string());
+    EXPECT_EQ(saved, (std::set<std::string>{"logo.bmp", "pldecal.wad"}));
+  } else {
+    EXPECT_FALSE(fs::exists(HostC(kSaved)));
+  }
+  // No WAD where none belongs.
+  EXPECT_EQ(fs::exists(HostC("Half Life/cstrike/pldecal.wad")), c.cs);
+  EXPECT_EQ(fs::exists(HostC("Half Life/tfc/pldecal.wad")), c.tfc);
+
+  const int n = m.log.Count();
+  ASSERT_GE(n, 4);
+  EXPECT_EQ(m.log[n - 4], "[Script information]");
+  EXPECT_EQ(m.log[n - 3], std::string("Script Header: ") + c.scriptHeader);
+  EXPECT_EQ(m.log[n - 2], "HL Directory : c:\\Half Life");
+  EXPECT_EQ(m.log[n - 1], "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChoice, MakeWadChain, ::testing::ValuesIn(kChain),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
