@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the window screenshot tool and saves pictures of the main window and the game
-# folder locator, drawn on a virtual X display (or Qt's offscreen platform when
-# xvfb-run is missing).
+# Builds the window screenshot tool and saves pictures of the splash, the main window,
+# the game folder locator and the help, answers and credits windows, drawn on a virtual
+# X display (or Qt's offscreen platform when xvfb-run is missing).
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
-# Defaults: build/release and build/screenshots. The pictures: OUT_DIR/mainform.png and
-# OUT_DIR/locateform.png.
+# Defaults: build/release and build/screenshots. The pictures: OUT_DIR/splash.png,
+# mainform.png, locateform.png, locateform-unsafe.png, helpform.png, fagform.png and
+# aboutform.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QPainter>
 #include <QPalette>
 
@@ -94,8 +97,8 @@ void TStatusBar::paintEvent(QPaintEvent*) {
   }
 }
 
-TMemo::TMemo(QWidget* parent, bool wordWrap, bool readOnly) : QPlainTextEdit(parent) {
-  setLineWrapMode(wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+TMemo::TMemo(QWidget* parent, bool wordWrap, bool readOnly) : QTextEdit(parent) {
+  setLineWrapMode(wordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
   setReadOnly(readOnly);
 }
 
@@ -110,6 +113,15 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
   QStringList parts;
   for (const std::string& line : lines) parts << QString::fromStdString(line);
   setPlainText(parts.join(QLatin1Char('\n')));
+  // Lines as close as the platform's memo sets them (13 pixels for its 11-pixel font):
+  // the fonts here keep more room above and below, and the texts would no longer fit
+  // their boxes.
+  const int pixels = QFontInfo(font()).pixelSize();
+  QTextBlockFormat format;
+  format.setLineHeight(pixels + 2, QTextBlockFormat::FixedHeight);
+  QTextCursor cursor(document());
+  cursor.select(QTextCursor::Document);
+  cursor.mergeBlockFormat(format);
 }
 
 QFont FontOrDefault(const char* family, int pixelHeight, bool fixedPitch) {

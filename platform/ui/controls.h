@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -71,12 +71,14 @@ class TStatusBar : public QWidget {
 
 // A multi-line text control (a memo) holding lines as they are given, with or without
 // word wrap; read-only when the user may only look.
-class TMemo : public QPlainTextEdit {
+class TMemo : public QTextEdit {
  public:
   TMemo(QWidget* parent, bool wordWrap, bool readOnly);
 
   // The lines, each without its line break.
   std::vector<std::string> Lines() const;
+  // Sets the lines, set as closely as the platform's memo sets them (the font's pixel
+  // height plus 2); set the font first.
   void SetLines(const std::vector<std::string>& lines);
 };
 

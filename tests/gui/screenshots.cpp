@@ -1,12 +1,16 @@
-// vexilo-screenshots OUTDIR: starts the windows on a scratch drive c:, previews and
-// loads a sample picture, resizes it, opens the locator on a game folder, and saves
-// what the main window and the locator show as OUTDIR/mainform.png and
-// OUTDIR/locateform.png (and locateform-unsafe.png, the locator
-// on a folder whose name holds a double quote). A tool for looking at the layout, not a test.
+// vexilo-screenshots OUTDIR: starts the windows on a scratch drive c:, saves the splash
+// half way (OUTDIR/splash.png), lets it finish, previews and loads a sample picture,
+// resizes it, opens the locator on a game folder, and saves what the main window and
+// the locator show as OUTDIR/mainform.png and OUTDIR/locateform.png (and
+// locateform-unsafe.png, the locator on a folder whose name holds a double quote), then
+// the help, answers and credits windows (helpform.png, fagform.png, aboutform.png). A
+// tool for looking at the layout, not a test.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +19,12 @@
 
 #include "app/project1.h"
 #include "app/unit1_mainform.h"
+#include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
+#include "app/unit6_helpform.h"
+#include "app/unit7_aboutform.h"
+#include "app/unit8_fagform.h"
+#include "imaging/image_modules.h"
 #include "platform/graphics.h"
 #include "platform/ui/application.h"
 #include "platform/ui/filectrls.h"
@@ -72,6 +81,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     QApplication qt(argc, argv);
+    const ImageModules imageModules;
     TApplication application;
     application.Initialize();
     application.SetTitle("Vexilo");
@@ -79,6 +89,13 @@ int main(int argc, char** argv) {
     CreateProgramWindows(application);
 
     TMainform& m = *Mainform;
+    // The splash over the disabled main window, half way through its ticks.
+    Form2->Timer1->stop();
+    m.Show();
+    for (int tick = 0; tick < 10; ++tick) Form2->Timer1Timer();
+    if (!Save(Form2, out / "splash.png")) status = 1;
+    for (int tick = 10; tick < 20; ++tick) Form2->Timer1Timer();
+
     m.DirectoryListBox->SetDirectory("c:\\");
     m.FileListBox->SetItemIndex(0);
     m.loadbitmapbutton->click();
@@ -94,6 +111,14 @@ int main(int argc, char** argv) {
     // A game folder whose path the batch file cannot take.
     Locateform->DirectoryListBox1->SetDirectory("c:\\Half\"Life");
     if (!Save(Locateform, out / "locateform-unsafe.png")) status = 1;
+    Locateform->Hide();
+
+    m.Helpbutton->click();
+    if (!Save(helpform, out / "helpform.png")) status = 1;
+    m.fgabutton->click();
+    if (!Save(fagform, out / "fagform.png")) status = 1;
+    m.About1->trigger();
+    if (!Save(aboutform, out / "aboutform.png")) status = 1;
     application.DestroyForms();
   }
   fs::current_path("/");

@@ -146,7 +146,7 @@ TEST_P(InfoWindow, HasItsPlacesAndTextsAndNoCloseBox) {
   TMemo& memo = *c.memo();
   EXPECT_EQ(memo.geometry(), c.memoPlace);
   EXPECT_TRUE(memo.isReadOnly());
-  EXPECT_EQ(memo.lineWrapMode() == QPlainTextEdit::WidgetWidth, c.wordWrap);
+  EXPECT_EQ(memo.lineWrapMode() == QTextEdit::WidgetWidth, c.wordWrap);
   EXPECT_EQ(memo.Lines().size(), static_cast<size_t>(c.lines));
   EXPECT_EQ(c.button()->text(), c.buttonCaption);
   EXPECT_EQ(c.button()->geometry(), c.buttonPlace);
