@@ -29,7 +29,7 @@ function(vexilo_test name)
     VEXILO_TESTDATA="${PROJECT_SOURCE_DIR}/tests/data"
     VEXILO_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   vexilo_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 600)
 endfunction()
 
 # vexilo_fuzz(NAME SOURCES... DEPENDS libs... CORPUS dir): a fuzz target that defines
