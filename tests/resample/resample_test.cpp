@@ -145,31 +145,57 @@ TEST(ResampleCases, OnePixelDestinationSidesAreFilled) {
 }
 
 // Weights chosen so that a channel sum lands just above a single-precision rounding
-// midpoint: 1 x 2^-80 + 97 x (172961 x 2^-25) = 0.5 + 2^-25 + 2^-80. Rounded once to
-// single that is 0.50000006 (stored 1); through the 64-bit significand first it is the
-// midpoint itself, rounded to even 0.5 (stored 0), which is the defined result. The
-// source is 2 x 1 and the destination 2 x 2: the horizontal pass (scale 1) sees the
-// kernel at 1, 0 and -1; destination row 1 (centre 0.5) sees it at 0.5 alone, where it
-// is 1, and so shows the horizontal sums unchanged.
+// midpoint: 1 x tiny + 97 x (172961 x 2^-25) = 0.5 + 2^-25 + tiny. The defined result
+// rounds that to the 64-bit significand, then to single:
+//  - tiny 2^-80 is lost in the first rounding: the midpoint itself, rounded to even
+//    0.5 (stored 0), where a single rounding gives 0.50000006 (stored 1);
+//  - tiny 2^-60 survives it: 0.50000006 (stored 1), where a sum in double precision
+//    loses it and lands on the midpoint (stored 0).
+// The line is 97 then 1 and the other direction has scale 2, where the centre 0.5 of
+// output index 1 sees the kernel at 0.5 alone (1): that output shows the sums of the
+// pass under test unchanged.
+template <int TinyExponent>
 float MidpointKernel(float x) {
-  if (x == 1.0f) return 0x1p-80f;
+  if (x == 1.0f) return std::ldexp(1.0f, TinyExponent);
   if (x == 0.0f) return 172961 * 0x1p-25f;
   if (x == 0.5f) return 1.0f;
   return 0.0f;
 }
 
-TEST(ResampleCases, SumsRoundThroughExtendedPrecisionNotOnce) {
-  auto source = MakeBitmap(2, 1);
-  Fill(*source, [](int x, int) { return Grey(x == 0 ? 97 : 1); });
+struct MidpointCase {
+  const char* name;
+  int sourceWidth, sourceHeight;  // the line of 97 and 1 runs along the pass under test
+  int probeX, probeY;             // the destination pixel that shows its sum
+  FilterKernel kernel;
+  int expected;
+};
+
+const MidpointCase kMidpointCases[] = {
+    {"horizontal_tiny_lost", 2, 1, 0, 1, MidpointKernel<-80>, 0},
+    {"horizontal_tiny_kept", 2, 1, 0, 1, MidpointKernel<-60>, 1},
+    {"vertical_tiny_lost", 1, 2, 1, 0, MidpointKernel<-80>, 0},
+    {"vertical_tiny_kept", 1, 2, 1, 0, MidpointKernel<-60>, 1},
+};
+
+class SumsRoundThroughExtendedPrecision : public testing::TestWithParam<MidpointCase> {};
+
+TEST_P(SumsRoundThroughExtendedPrecision, ThenToSingle) {
+  const MidpointCase& c = GetParam();
+  auto source = MakeBitmap(c.sourceWidth, c.sourceHeight);
+  Fill(*source, [](int x, int y) { return Grey(x + y == 0 ? 97 : 1); });
   for (ResampleEngine engine : {ResampleEngine::Automatic, ResampleEngine::Portable}) {
     auto destination = MakeBitmap(2, 2);
-    ResampleFilteredWith(*source, *destination, MidpointKernel, 1.0f, engine);
-    EXPECT_EQ(RedAt(*destination, 0, 1), 0);
+    ResampleFilteredWith(*source, *destination, c.kernel, 1.0f, engine);
+    EXPECT_EQ(RedAt(*destination, c.probeX, c.probeY), c.expected);
     auto reference = MakeBitmap(2, 2);
-    ReferenceResample(*source, *reference, MidpointKernel, 1.0f);
+    ReferenceResample(*source, *reference, c.kernel, 1.0f);
     EXPECT_EQ(Pixels(*destination), Pixels(*reference));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Passes, SumsRoundThroughExtendedPrecision,
+                         testing::ValuesIn(kMidpointCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // The fast passes against the per-pixel reference, to the byte, on random pictures:
 // every filter, growing and shrinking, several source and destination formats.
