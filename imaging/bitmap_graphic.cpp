@@ -1,5 +1,7 @@
 #include "imaging/bitmap_graphic.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 #include "imaging/bmp_decoder.h"
@@ -29,11 +31,13 @@ void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one im
     stream = copy.get();
   }
 
-  // 2. The resolution fields of a 40-byte info header. A file too short for them
-  //    gives 0; the decoder and the fallback judge the file itself.
+  // 2. The resolution fields of a 40-byte info header. A file too short for both of
+  //    them (under 46 bytes) gives 0 for both; the decoder and the fallback judge the
+  //    file itself.
   uint8_t resolution[8] = {};
   stream->Seek(38, TSeekOrigin::soBeginning);
-  stream->Read(resolution, sizeof resolution);
+  if (stream->Read(resolution, sizeof resolution) != sizeof resolution)
+    std::fill(std::begin(resolution), std::end(resolution), uint8_t{0});
   auto i32 = [](const uint8_t* p) {
     return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
                                 (static_cast<uint32_t>(p[3]) << 24));

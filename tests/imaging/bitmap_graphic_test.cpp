@@ -150,6 +150,25 @@ TEST_F(BitmapGraphicTest, ResolutionIsReadAtOffsets38And42AndWrittenBack) {
   }
 }
 
+TEST_F(BitmapGraphicTest, FileTooShortForBothResolutionFieldsGivesResolutionZero) {
+  // A core header, 24 bits, 2 x 2: 14 + 12 + 16 = 42 bytes, so offset 38 holds pixels
+  // and offset 42 lies past the end.
+  BmpBuilder b;
+  b.headerSize = 12;
+  b.bitCount = 24;
+  b.width = 2;
+  b.height = 2;
+  b.pixels.assign(16, 0x40);
+  const Bytes file = b.Build();
+  ASSERT_EQ(file.size(), 42u);
+  TBitmapGraphic image;
+  Read(image, file);
+  ASSERT_EQ(image.LastReadPath(), Path::Decoder);
+  EXPECT_EQ(image.XDpi(), 0);
+  EXPECT_EQ(image.YDpi(), 0);
+  EXPECT_EQ(image.GetPixel(1, 1), MakeColorWord(0x40, 0x40, 0x40));
+}
+
 // ---- Reader: primary path ---------------------------------------------------------------
 
 TEST_F(BitmapGraphicTest, GrayRampFileReadsAsPalette8) {
