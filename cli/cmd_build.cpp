@@ -99,12 +99,16 @@ void RunBuild(const std::vector<std::string>& args) {
       [](const std::string&) {},
   };
   const bool wait = parsed.Has("wait");
-  if (MakeWad(state, view, wait ? BatchStart::HiddenAndWait : BatchStart::Hidden) ==
-      MakeWadOutcome::Refused)
-    throw RefusedError(refusal);
+  const MakeWadOutcome outcome =
+      MakeWad(state, view, wait ? BatchStart::HiddenAndWait : BatchStart::Hidden);
+  if (outcome == MakeWadOutcome::Refused) throw RefusedError(refusal);
 
   std::printf("%s\n", time.c_str());
   if (!wait) return;
+  // The interpreter has named the failed line; a WAD of an earlier build may still lie
+  // where this one was not written, so the files are not counted as made.
+  if (outcome == MakeWadOutcome::BatchFailed)
+    throw Exception("A line of the batch file failed, so its WAD files may be missing or old.");
   bool allThere = true;
   for (const auto& wad : ExpectedWads(gameDir, boxes)) {
     const bool there = FileExists(wad);

@@ -79,6 +79,7 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
   view.setState("Idle");
   view.setTime("Time: " + IntToStr(elapsed) + " mS");
 
-  WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
-  return MakeWadOutcome::Started;
+  const int batchStatus =
+      WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
+  return batchStatus == 0 ? MakeWadOutcome::Started : MakeWadOutcome::BatchFailed;
 }

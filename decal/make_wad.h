@@ -58,7 +58,12 @@ struct MakeWadView {
   std::function<void(const std::string& scriptHeader)> scriptWritten;
 };
 
-enum class MakeWadOutcome { Refused, Started };
+enum class MakeWadOutcome {
+  Refused,
+  Started,
+  BatchFailed,  // only with BatchStart::HiddenAndWait: a batch line failed, or the
+                // interpreter could not be started
+};
 
 // Runs the command. With BatchStart::HiddenAndWait the batch file is run to its end
 // before this returns (for the terminal tool's --wait).

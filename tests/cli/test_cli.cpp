@@ -291,4 +291,24 @@ TEST_F(CliBuildTest, WaitsForTheWadsOfEveryBox) {
   EXPECT_FALSE(fs::exists(drive_ / "lumpy.bat"));
 }
 
+// A program folder with the interpreter but without qlumpy: the batch file's qlumpy line
+// fails, and the WAD of an earlier build in cstrike must not count as made.
+TEST_F(CliBuildTest, WaitReportsAFailedBatchFileEvenWhenAnOldWadIsThere) {
+  const fs::path programDir = dir_ / "no qlumpy";
+  fs::create_directories(programDir);
+  // A copy, not a link: the program's folder is where its file really lies.
+  fs::copy_file(kTool, programDir / "vexilo-make");
+  fs::create_symlink(std::string(VEXILO_BIN_DIR) + "/vexilo-cmd", programDir / "vexilo-cmd");
+  std::ofstream(game_ / "cstrike" / "pldecal.wad") << "old";
+  WriteBytes(Path("in.bmp"), PatternBmp(96, 128));
+
+  ProcessResult r = RunProcess((programDir / "vexilo-make").string(),
+                               {"build", Path("in.bmp"), "--game", game_.string(), "--cs", "--wait"},
+                               {"VEXILO_DRIVE_C=" + drive_.string()});
+  EXPECT_EQ(r.exitStatus, 1) << r.err;
+  EXPECT_NE(r.err.find("Program not found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("A line of the batch file failed"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("made"), std::string::npos) << r.out;
+}
+
 }  // namespace
