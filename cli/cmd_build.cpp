@@ -34,8 +34,9 @@ bool HoldsGameProgram(const fs::path& folder) {
 // separator, except at a drive root.
 std::string LocateGameFolder(const std::string& hostFolder) {
   std::error_code error;
-  const fs::path folder = fs::weakly_canonical(fs::absolute(hostFolder), error);
-  if (error || !fs::is_directory(folder))
+  fs::path folder = fs::absolute(hostFolder, error);  // an empty name is an error here
+  if (!error) folder = fs::weakly_canonical(folder, error);
+  if (error || !fs::is_directory(folder, error))
     throw RefusedError("The game folder " + hostFolder + " does not exist.");
   const std::string text = folder.string();
   if (text.find_first_of("\"\r\n") != std::string::npos)

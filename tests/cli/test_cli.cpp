@@ -271,9 +271,19 @@ TEST_F(CliBuildTest, RefusesWithTheWindowsMessages) {
 
 TEST_F(CliBuildTest, RefusesAFolderWithoutTheGame) {
   WriteBytes(Path("in.bmp"), PatternBmp(96, 128));
-  ProcessResult r = Build({Path("in.bmp"), "--game", (game_ / "cstrike").string()});
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_NE(r.err.find("holds no hl.exe or hl_linux"), std::string::npos) << r.err;
+  struct Case {
+    std::string game;
+    std::string message;
+  } cases[] = {
+      {(game_ / "cstrike").string(), "holds no hl.exe or hl_linux"},
+      {(dir_ / "missing").string(), "does not exist"},
+      {"", "does not exist"},
+  };
+  for (const auto& c : cases) {
+    ProcessResult r = Build({Path("in.bmp"), "--game", c.game});
+    EXPECT_EQ(r.exitStatus, 2) << c.game;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(CliBuildTest, WaitsForTheWadsOfEveryBox) {
