@@ -1,5 +1,7 @@
 #include "cli/cli_args.h"
 
+#include "platform/dospath.h"
+
 std::string ParsedArgs::Value(const std::string& name, const std::string& fallback) const {
   auto it = values.find(name);
   return it == values.end() ? fallback : it->second;
@@ -44,6 +46,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
                      std::to_string(parsed.positional.size()));
   return parsed;
 }
+
+std::string HostFileArg(const std::string& arg) { return IsDosPath(arg) ? "./" + arg : arg; }
 
 SizeText ParseSizeText(const std::string& text) {
   auto x = text.find_first_of("xX");

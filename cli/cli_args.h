@@ -42,6 +42,11 @@ struct ParsedArgs {
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& options,
                      size_t positionalCount);
 
+// A file name from the command line as the platform should take it. The names are host
+// paths; one that would read as a DOS path ("c:logo.bmp", a file in the current folder)
+// gets a leading "./".
+std::string HostFileArg(const std::string& arg);
+
 // "WxH" with two whole numbers; UsageError otherwise. The texts are kept as typed, so
 // that they pass through the same conversion as the window's size entries.
 struct SizeText {

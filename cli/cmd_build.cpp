@@ -79,8 +79,8 @@ void RunBuild(const std::vector<std::string>& args) {
   TPicture mainPicture;
   TPicture workingPicture;
   // As "&Load Bitmap": both pictures hold the file; a 1-bit main picture becomes 8 bits.
-  mainPicture.Bitmap().LoadFromFile(parsed.positional[0]);
-  workingPicture.Bitmap().LoadFromFile(parsed.positional[0]);
+  mainPicture.Bitmap().LoadFromFile(HostFileArg(parsed.positional[0]));
+  workingPicture.Bitmap().LoadFromFile(HostFileArg(parsed.positional[0]));
   if (mainPicture.Bitmap().PixelFormat() == TPixelFormat::pf1bit)
     mainPicture.Bitmap().SetPixelFormat(TPixelFormat::pf8bit);
   if (resize)

@@ -6,6 +6,6 @@
 void RunCopy(const std::vector<std::string>& args) {
   ParsedArgs parsed = ParseArgs(args, {}, 2);
   TBitmap bitmap;
-  bitmap.LoadFromFile(parsed.positional[0]);
-  bitmap.SaveToFile(parsed.positional[1]);
+  bitmap.LoadFromFile(HostFileArg(parsed.positional[0]));
+  bitmap.SaveToFile(HostFileArg(parsed.positional[1]));
 }

@@ -16,7 +16,7 @@ void RunReduce(const std::vector<std::string>& args) {
 
   ImageModules modules;
   TPicture picture;
-  picture.LoadFromFile(parsed.positional[0]);
+  picture.LoadFromFile(HostFileArg(parsed.positional[0]));
   auto* image = dynamic_cast<TDibGraphic*>(picture.Graphic());
   if (!image) throw EInvalidCast(SInvalidCast);
 
@@ -25,5 +25,5 @@ void RunReduce(const std::vector<std::string>& args) {
   transform.Dither = !parsed.Has("no-dither");
   transform.Quantize = !parsed.Has("no-quantize");
   transform.Apply(*image);
-  image->SaveToFile(parsed.positional[1]);
+  image->SaveToFile(HostFileArg(parsed.positional[1]));
 }

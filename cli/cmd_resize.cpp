@@ -26,11 +26,11 @@ void RunResize(const std::vector<std::string>& args) {
   // As "&Load Bitmap": the main and the working picture both hold the file, and a 1-bit
   // main picture becomes 8 bits.
   TBitmap working;
-  working.LoadFromFile(parsed.positional[0]);
+  working.LoadFromFile(HostFileArg(parsed.positional[0]));
   TBitmap main;
-  main.LoadFromFile(parsed.positional[0]);
+  main.LoadFromFile(HostFileArg(parsed.positional[0]));
   if (main.PixelFormat() == TPixelFormat::pf1bit) main.SetPixelFormat(TPixelFormat::pf8bit);
 
   ResizePicture(working, main, size.width, size.height, filter);
-  main.SaveToFile(parsed.positional[1]);
+  main.SaveToFile(HostFileArg(parsed.positional[1]));
 }

@@ -151,6 +151,17 @@ TEST_F(CliTest, CopyOfAMissingFileSaysWhichFile) {
   EXPECT_FALSE(fs::exists(Path("out.bmp")));
 }
 
+TEST_F(CliTest, FileNamesAreHostPathsEvenWhenTheyLookLikeDosPaths) {
+  WriteBytes(Path("c:in.bmp"), SmallBmp());
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  ProcessResult r = RunProcess(kTool, {"copy", "c:in.bmp", "d:out.bmp"},
+                               {"VEXILO_DRIVE_C=" + Path("drive_c")});
+  fs::current_path(before);
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(ReadBytes(Path("d:out.bmp")).size(), SmallBmp().size());
+}
+
 TEST_F(CliTest, CopyOfANonBitmapIsRefusedClearly) {
   {
     std::ofstream out(Path("text.bmp"));
