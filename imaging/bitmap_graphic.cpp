@@ -1,6 +1,7 @@
 #include "imaging/bitmap_graphic.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -49,6 +50,7 @@ void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one im
   // 3. Primary path: our decoder straight into the pixel memory. Any failure in it,
   //    of whatever kind, leads to the fallback.
   lastDecoderError_.clear();
+  bool pixelsUndefined = false;  // between the pixel memory's making and its read
   try {
     if (!BmpGuessFileType("File.bmp")) throw EGbmError("gbm_guess_filetype failed.");
     BmpHeader header;
@@ -71,8 +73,12 @@ void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one im
       for (int i = 0; i < palette.palNumEntries; ++i)
         palette.palPalEntry[i] = PALETTEENTRY{colours[i].red, colours[i].green, colours[i].blue, 0};
     }
-    NewImage(header.width, header.height, format, indexed ? &palette : nullptr, 0, 0);
-    if (!BmpReadData(*stream, header, Bits(), RowSize())) throw EGbmError("gbm_read_data failed.");
+    // The decoder writes every byte of the pixel memory, so it is not cleared first.
+    NewImageForOverwrite(header.width, header.height, format, indexed ? &palette : nullptr, 0, 0);
+    pixelsUndefined = true;
+    const bool read = BmpReadData(*stream, header, Bits(), RowSize());
+    pixelsUndefined = false;
+    if (!read) throw EGbmError("gbm_read_data failed.");
     lastReadPath_ = ReadPath::Decoder;
   } catch (const std::exception& error) {
     lastDecoderError_ = error.what();
@@ -81,6 +87,8 @@ void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one im
     lastDecoderError_ = "unknown failure";
     lastReadPath_ = ReadPath::None;
   }
+  // A stream that raised inside the pixel read leaves zeros, as fresh pixel memory is.
+  if (pixelsUndefined) std::memset(Bits(), 0, InfoHeader().bmiHeader.biSizeImage);
 
   // 4. Fallback: the platform bitmap reads it; its exceptions reach the caller. The
   //    bitmap is turned into the display's format here, so Assign needs no copy.

@@ -213,16 +213,19 @@ bool BmpReadPalette(TStream& stream, const BmpHeader& header, BmpRgb (&palette)[
 }
 
 bool BmpReadData(TStream& stream, const BmpHeader& header, uint8_t* bits, int64_t rowSize) {
+  const int64_t size = rowSize * header.height;
   stream.Seek(header.dataOffset, TSeekOrigin::soBeginning);
   switch (header.compression) {
     case 0: {
       // One read straight into the pixel memory; a short file leaves the rest 0.
-      const int64_t size = rowSize * header.height;
-      stream.Read(bits, size);
+      const int64_t got = std::clamp<int64_t>(stream.Read(bits, size), 0, size);
+      std::memset(bits + got, 0, static_cast<size_t>(size - got));
       return true;
     }
     case 1:
     case 2: {
+      // Pixels the runs pass over are 0.
+      std::memset(bits, 0, static_cast<size_t>(size));
       // RLE8 is decoded for 8-bit files only, RLE4 for 4-bit files only.
       const bool nibbles = header.compression == 2;
       if (header.bitsPerPixel != (nibbles ? 4 : 8)) return false;
@@ -231,6 +234,7 @@ bool BmpReadData(TStream& stream, const BmpHeader& header, uint8_t* bits, int64_
       return true;
     }
     default:
+      std::memset(bits, 0, static_cast<size_t>(size));
       return false;
   }
 }

@@ -6,7 +6,9 @@
 //   BmpGuessFileType  the type from a file name ("BMP VGA BGA RLE DIB RL4 RL8")
 //   BmpReadHeader     width, height, bits per pixel
 //   BmpReadPalette    up to 256 colours, into a caller's zeroed buffer
-//   BmpReadData       Height * RowSize bytes, bottom-up rows, into the caller's memory
+//   BmpReadData       Height * RowSize bytes, bottom-up rows, into the caller's memory;
+//                     every byte is written (what the file does not give is 0), so the
+//                     memory need not be cleared first
 // It never reads or writes outside the buffers it is given.
 #pragma once
 
@@ -35,5 +37,6 @@ struct BmpHeader {
 bool BmpGuessFileType(const std::string& fileName);
 bool BmpReadHeader(TStream& stream, BmpHeader& header);
 bool BmpReadPalette(TStream& stream, const BmpHeader& header, BmpRgb (&palette)[256]);
-// rowSize is the destination's bytes per row; bits holds header.height * rowSize bytes.
+// rowSize is the destination's bytes per row; bits holds header.height * rowSize bytes,
+// all of which are written, also when the data is refused (then all 0).
 bool BmpReadData(TStream& stream, const BmpHeader& header, uint8_t* bits, int64_t rowSize);

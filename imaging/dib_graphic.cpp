@@ -75,6 +75,18 @@ TDibGraphic::~TDibGraphic() { FreeImage(); }
 // ---- NewImage / FreeImage ---------------------------------------------------------------
 void TDibGraphic::NewImage(int32_t width, int32_t height, ImageFormat format,
                            const PaletteRecord* palette, uint16_t xDpi, uint16_t yDpi) {
+  MakeImage(width, height, format, palette, xDpi, yDpi, true);
+}
+
+void TDibGraphic::NewImageForOverwrite(int32_t width, int32_t height, ImageFormat format,
+                                       const PaletteRecord* palette, uint16_t xDpi,
+                                       uint16_t yDpi) {
+  MakeImage(width, height, format, palette, xDpi, yDpi, false);
+}
+
+void TDibGraphic::MakeImage(int32_t width, int32_t height, ImageFormat format,
+                            const PaletteRecord* palette, uint16_t xDpi, uint16_t yDpi,
+                            bool zeroed) {
   FreeImage();
   dc_ = CreateCompatibleDC(nullptr);
   try {
@@ -114,9 +126,10 @@ void TDibGraphic::NewImage(int32_t width, int32_t height, ImageFormat format,
     SetXDpi(xDpi != 0 ? xDpi : static_cast<uint16_t>(GetDeviceCaps(dc_, LOGPIXELSX)));
     SetYDpi(yDpi != 0 ? yDpi : static_cast<uint16_t>(GetDeviceCaps(dc_, LOGPIXELSY)));
 
-    // 6. Pixel memory, all zero.
+    // 6. Pixel memory, all zero (undefined for a caller that overwrites all of it).
     void* bits = nullptr;
-    handle_ = CreateDIBSection(dc_, &info_, DIB_RGB_COLORS, &bits, nullptr, 0);
+    handle_ = zeroed ? CreateDIBSection(dc_, &info_, DIB_RGB_COLORS, &bits, nullptr, 0)
+                     : CreateDIBSectionForOverwrite(dc_, &info_, DIB_RGB_COLORS, &bits);
     if (!handle_ || !bits) throw EVazodereError("CreateDibSection failed");
     bits_ = static_cast<uint8_t*>(bits);
 

@@ -126,6 +126,11 @@ class TDibGraphic : public TGraphic {
   void SetPixelIndex(int x, int y, unsigned index);
 
  protected:
+  // NewImage for a reader that writes every byte of the pixel memory (Height * RowSize)
+  // before the image is used: the same image, but the pixel memory is not cleared.
+  void NewImageForOverwrite(int32_t width, int32_t height, ImageFormat format,
+                            const PaletteRecord* palette, uint16_t xDpi, uint16_t yDpi);
+
   // Dest: a TDibGraphic (its Assign), or a TBitmap (a 24-bit copy drawn with Draw).
   // Anything else raises "Cannot assign a %s to a %s" ("TDibGraphic", dest's class).
   void AssignTo(TPersistent* dest) const override;
@@ -134,6 +139,8 @@ class TDibGraphic : public TGraphic {
   using PixelReader = uint32_t (*)(const uint8_t* row, int x);
   using PixelWriter = void (*)(uint8_t* row, int x, uint32_t value);
 
+  void MakeImage(int32_t width, int32_t height, ImageFormat format,
+                 const PaletteRecord* palette, uint16_t xDpi, uint16_t yDpi, bool zeroed);
   void AssignDib(const TDibGraphic* source);
   void AssignFromClipboard(TClipboard& clipboard);
   void AssignFromGraphic(TGraphic& source);

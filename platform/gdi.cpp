@@ -192,8 +192,10 @@ HBITMAP NewBitmap(int width, int height, int bitCount, bool isDib,
 
 }  // namespace gdi
 
-HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned usage, void** bits, HANDLE,
-                         uint32_t) {
+namespace {
+
+// CreateDIBSection with the choice of zero-filled or undefined pixel memory.
+HBITMAP NewDIBSection(const BITMAPINFO* info, unsigned usage, void** bits, bool zeroed) {
   if (bits) *bits = nullptr;
   if (!info || usage != DIB_RGB_COLORS) return nullptr;
   const BITMAPINFOHEADER& h = info->bmiHeader;
@@ -211,12 +213,24 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned usage, void** bit
   }
   uint32_t masks[3] = {0, 0, 0};
   if (bitFields) std::memcpy(masks, info->bmiColors, sizeof masks);
-  HBITMAP bitmap = gdi::NewBitmap(h.biWidth, h.biHeight, h.biBitCount, true, colors, masks);
+  HBITMAP bitmap =
+      gdi::NewBitmap(h.biWidth, h.biHeight, h.biBitCount, true, colors, masks, zeroed);
   if (!bitmap) return nullptr;
   bitmap->xPelsPerMeter = h.biXPelsPerMeter;
   bitmap->yPelsPerMeter = h.biYPelsPerMeter;
   if (bits) *bits = bitmap->bits;
   return bitmap;
+}
+
+}  // namespace
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned usage, void** bits, HANDLE,
+                         uint32_t) {
+  return NewDIBSection(info, usage, bits, true);
+}
+
+HBITMAP CreateDIBSectionForOverwrite(HDC, const BITMAPINFO* info, unsigned usage, void** bits) {
+  return NewDIBSection(info, usage, bits, false);
 }
 
 HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPixel,

@@ -164,6 +164,12 @@ bool DeleteDC(HDC dc);
 // fit in memory.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, unsigned usage, void** bits,
                          HANDLE section, uint32_t offset);
+// This platform's own variant for a caller that writes every byte of the pixel memory
+// itself before anything reads it (a file reader): the same checks and result as
+// CreateDIBSection, but the memory's contents are undefined instead of zero, so memory
+// freed by an earlier bitmap is taken over without being cleared first.
+HBITMAP CreateDIBSectionForOverwrite(HDC dc, const BITMAPINFO* info, unsigned usage,
+                                     void** bits);
 // A device-dependent bitmap: planes * bitsPerPixel of 1 gives a monochrome bitmap
 // (colours black and white), anything else the display's 32-bit format. bits, when not
 // null, are word-aligned (2-byte padded) rows top-down, as the platform takes them.

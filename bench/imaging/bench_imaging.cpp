@@ -70,7 +70,8 @@ void BM_ReadFileIntoFreshPixelMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFileIntoFreshPixelMemory)->Unit(benchmark::kMillisecond);
 
-// The reader: one read straight into fresh pixel memory.
+// The reader: one read straight into the pixel memory, which from the second run on is
+// the block the previous image freed, taken over without being cleared.
 void BM_ReadBmp24(benchmark::State& state) {
   const std::string path = File().path.string();
   for (auto _ : state) {

@@ -2,6 +2,7 @@
 // byte by byte for each rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -269,6 +270,53 @@ TEST_F(BitmapGraphicTest, FileInsideAStreamReadsLikeTheFileAlone) {
   ASSERT_EQ(inside.Width(), 2);
   EXPECT_EQ(std::memcmp(inside.Bits(), alone.Bits(), 16), 0);
   EXPECT_EQ(inside.GetPixel(1, 0), MakeColorWord(12, 11, 10));
+}
+
+// Large pixel memory freed by one image is taken over by the next without being
+// cleared; whatever the file does not give must still read as 0.
+TEST_F(BitmapGraphicTest, PixelsTheFileDoesNotGiveAreZeroInReusedMemory) {
+  const struct {
+    const char* what;
+    uint16_t bitCount;
+    uint32_t compression;
+    Bytes data;
+    size_t givenBytes;  // pixel bytes the data fills, from the start of the memory
+    uint8_t givenValue;
+  } cases[] = {
+      {"uncompressed, cut after one row", 24, 0, Bytes(1024 * 3, 0x11), 1024 * 3, 0x11},
+      {"RLE8 ending after one run", 8, 1, {4, 0x22, 0, 1}, 4, 0x22},
+      {"compression refused by both paths", 24, 3, Bytes(64, 0x33), 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ImageFormat format = c.bitCount == 24 ? ImageFormat::imfRgb24 : ImageFormat::imfPalette8;
+    const int height = c.bitCount == 24 ? 1024 : 2048;  // 3 MiB and 2 MiB of pixels
+    {
+      TBitmapGraphic dirty;
+      dirty.NewImage(1024, height, format, nullptr, 0, 0);
+      std::memset(dirty.Bits(), 0xAB, dirty.InfoHeader().bmiHeader.biSizeImage);
+    }
+    BmpBuilder b;
+    b.bitCount = c.bitCount;
+    b.compression = c.compression;
+    b.width = 1024;
+    b.height = height;
+    if (c.bitCount == 8) b.palette.assign(256, {1, 2, 3});
+    b.pixels = c.data;
+    TBitmapGraphic image;
+    try {
+      Read(image, b.Build());
+    } catch (const Exception&) {
+      // Refused by the fallback too: the image stays as the decoder left it.
+    }
+    ASSERT_EQ(image.Height(), height);
+    const uint8_t* bits = image.Bits();
+    const size_t size = image.InfoHeader().bmiHeader.biSizeImage;
+    EXPECT_EQ(std::count(bits, bits + c.givenBytes, c.givenValue),
+              static_cast<std::ptrdiff_t>(c.givenBytes));
+    EXPECT_EQ(std::count(bits + c.givenBytes, bits + size, 0),
+              static_cast<std::ptrdiff_t>(size - c.givenBytes));
+  }
 }
 
 TEST_F(BitmapGraphicTest, TruncatedPixelDataLeavesTheTopRowsZero) {
