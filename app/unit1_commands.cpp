@@ -138,10 +138,12 @@ void TMainform::SizeEntryChanged(QLineEdit* changed, QLineEdit* other) {
     Label7->SetCaption("");
     return;
   }
-  // Two five-character entries can give more than 32 bits ("99999" squared): the total
-  // is taken in 64 bits so that it never wraps to a small or negative number.
-  const long long total =
-      static_cast<long long>(StrToInt(TextOf(width))) * StrToInt(TextOf(height));
+  // The changed entry is converted first, as it was tested first: when both texts are
+  // bad, the error names the one just changed. Two five-character entries can give
+  // more than 32 bits ("99999" squared): the total is taken in 64 bits so that it never
+  // wraps to a small or negative number.
+  const long long changedValue = StrToInt(TextOf(changed));
+  const long long total = changedValue * StrToInt(TextOf(other));
   Label7->SetCaption(IntToStr(total));
   Label7->SetColor(total > kPixelBudget ? kTotalTooLarge : kTotalFits);
 }

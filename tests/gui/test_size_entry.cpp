@@ -112,6 +112,17 @@ TEST_F(SizeEntry, TypedLetterShowsTheConversionErrorWithAFullStop) {
   EXPECT_TRUE(m().resizebutton->isEnabled());
 }
 
+TEST_F(SizeEntry, WithBothEntriesBadTheErrorNamesTheOneJustChanged) {
+  m().width->setText("w");
+  m().height->setText("h");
+  m().width->setText("ww");
+  ASSERT_EQ(dialogs_.boxes.size(), 3u);
+  EXPECT_EQ(dialogs_.boxes[0].text, "'w' is not a valid integer value.");
+  EXPECT_EQ(dialogs_.boxes[1].text, "'h' is not a valid integer value.");
+  EXPECT_EQ(dialogs_.boxes[2].text, "'ww' is not a valid integer value.");
+  EXPECT_EQ(m().Label7->Caption(), "3000") << "the total of the loaded size stays";
+}
+
 TEST_F(SizeEntry, ZeroWidthIsRefusedByResize) {
   m().width->setText("0");
   m().resizebutton->click();
