@@ -85,6 +85,19 @@ TEST_F(ActivityLog, FileHoldsTheSectionsOfTheRunOnlyWhenLeftByTheExitButton) {
     Mainform->Window()->close();
     EXPECT_FALSE(std::filesystem::exists(logFile));
   }
+  {
+    SCOPED_TRACE("a log file that cannot be created: the error shows, the window stays open");
+    std::filesystem::create_directory(logFile);  // a folder in the file's place
+    Restart();
+    ShowMainWindow();
+    dialogs_.boxes.clear();
+    Mainform->exitbutton->click();
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Error);
+    EXPECT_EQ(dialogs_.boxes[0].text, "Cannot create file " + ProgramDir() + "log.txt.");
+    EXPECT_TRUE(Mainform->Visible());
+    EXPECT_EQ(Mainform->log.Count(), 9) << "the log stays in memory";
+  }
   std::filesystem::remove(logFile);
 }
 
