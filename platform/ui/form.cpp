@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/ui/application.h"
@@ -136,6 +137,15 @@ void TForm::Show() {
   window_->show();
   window_->raise();
   window_->activateWindow();
+  if (stayOnTop_) {
+    // A window shown while another one is being shown (the splash from the main window's
+    // FormShow) would end up below it where no window manager keeps it on top: raise it
+    // again once the message loop has put the other one on the screen.
+    QWidget* window = window_.get();
+    QTimer::singleShot(0, window, [window] {
+      if (window->isVisible()) window->raise();
+    });
+  }
 }
 
 void TForm::Hide() { window_->hide(); }
