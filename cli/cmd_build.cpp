@@ -1,5 +1,5 @@
-// vexilo-make build IN.bmp --game DIR [--size WxH] [--filter NAME] [--cs] [--tfc]
-//                   [--save] [--wait]
+// vexilo-make build IN.bmp --game DIR|auto [--size WxH] [--filter NAME] [--cs] [--tfc]
+//                   [--hl] [--save] [--edition steam|original] [--wait]
 // What "&Load Bitmap", "&Resize" and "&Make WAD" do, with the same checks and messages.
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +9,10 @@
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "decal/decal_build.h"
+#include "decal/decal_keeping.h"
+#include "decal/game_edition.h"
+#include "decal/game_folder.h"
+#include "decal/steam_game_search.h"
 #include "decal/make_wad.h"
 #include "imaging/image_modules.h"
 #include "platform/dospath.h"
@@ -20,40 +24,39 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game's program file: "hl.exe", or "hl_linux" for the native edition, any case.
-bool HoldsGameProgram(const fs::path& folder) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = LowerCase(entry.path().filename().string());
-    if ((name == "hl.exe" || name == "hl_linux") && entry.is_regular_file(error)) return true;
-  }
-  return false;
-}
-
 // The game folder as the locator would give it: a DOS path without a trailing
-// separator, except at a drive root.
-std::string LocateGameFolder(const std::string& hostFolder) {
+// separator, except at a drive root. "auto" searches the player's Steam folders.
+std::string LocateGameFolder(const std::string& given) {
+  std::string hostFolder = given;
+  if (given == "auto") {
+    const SteamGameSearch search = FindSteamGame(HomeFolder());
+    if (search.gameFolder.empty()) {
+      std::string places;
+      for (const auto& place : search.searched) places += "\n  " + place;
+      throw RefusedError("No Half-Life folder was found in the Steam folders searched:" + places +
+                         "\nName the game folder with --game DIR.");
+    }
+    hostFolder = search.gameFolder;
+  }
   std::error_code error;
   fs::path folder = fs::absolute(hostFolder, error);  // an empty name is an error here
   if (!error) folder = fs::weakly_canonical(folder, error);
   if (error || !fs::is_directory(folder, error))
     throw RefusedError("The game folder " + hostFolder + " does not exist.");
   const std::string text = folder.string();
-  if (text.find_first_of("\"\r\n") != std::string::npos)
-    throw RefusedError("The game folder's name holds a double quote or a line break, which "
-                       "cannot go into the batch file: " + hostFolder);
-  if (!HoldsGameProgram(folder))
+  if (const GameFolderProblem problem = FindGameFolderProblem(text);
+      problem != GameFolderProblem::None)
+    throw RefusedError(GameFolderProblemText(problem) + " (" + hostFolder + ")");
+  if (!HoldsGameProgram(text))
     throw RefusedError("The game folder " + hostFolder + " holds no hl.exe or hl_linux.");
   return ExcludeTrailingBackslash(HostToDosPath(text));
 }
 
-// The WAD files a finished batch file leaves, by the boxes.
-std::vector<std::string> ExpectedWads(const std::string& gameDir, const DecalBoxes& boxes) {
-  std::vector<std::string> wads;
-  if (boxes.cs) wads.push_back(CsWadPath(gameDir));
-  if (boxes.tfc) wads.push_back(TfcWadPath(gameDir));
-  if (boxes.save) wads.push_back(std::string(kSavedLogoFolder) + "\\pldecal.wad");
-  return wads;
+EditionChoice EditionNamed(const std::string& name) {
+  if (name.empty()) return EditionChoice::Automatic;
+  if (SameText(name, "steam")) return EditionChoice::Steam;
+  if (SameText(name, "original")) return EditionChoice::Original;
+  throw UsageError("--edition wants steam or original, not \"" + name + "\"");
 }
 
 }  // namespace
@@ -65,15 +68,21 @@ void RunBuild(const std::vector<std::string>& args) {
                                  {"filter", true},
                                  {"cs", false},
                                  {"tfc", false},
+                                 {"hl", false},
                                  {"save", false},
+                                 {"edition", true},
                                  {"wait", false}},
                                 1);
   const FilterEntry& filter =
       FilterNamed(parsed.Value("filter", std::string(FilterTable[DefaultFilterRow].Name)));
   const bool resize = parsed.Has("size");
   const SizeText size = resize ? ParseSizeText(parsed.Value("size", "")) : SizeText{};
+  const EditionChoice editionChoice = EditionNamed(parsed.Value("edition", ""));
   const bool located = parsed.Has("game");
   const std::string gameDir = located ? LocateGameFolder(parsed.Value("game", "")) : "";
+  if (!IsDosWritableHostPath(ProgramFileHostPath()))
+    throw RefusedError("Vexilo's own folder holds a backslash in a name, which the batch file "
+                       "cannot name: " + ProgramFileHostPath());
 
   ImageModules modules;
   TPicture mainPicture;
@@ -88,33 +97,40 @@ void RunBuild(const std::vector<std::string>& args) {
 
   TStringList script, batch, memo1;
   FillScriptTemplate(script);
-  const DecalBoxes boxes{parsed.Has("cs"), parsed.Has("tfc"), parsed.Has("save")};
+  const DecalBoxes boxes{.cs = parsed.Has("cs"),
+                         .tfc = parsed.Has("tfc"),
+                         .save = parsed.Has("save"),
+                         .hl = parsed.Has("hl"),
+                         .edition = ResolveEdition(editionChoice, gameDir)};
   MakeWadState state{mainPicture, workingPicture, located, gameDir, ProgramDir(), boxes,
                      DecalLists{script, batch, memo1}};
   std::string refusal;
   std::string time;
-  MakeWadView view{
-      [&](const std::string& message) { refusal = message; },
-      [](const std::string&) {},
-      [&](const std::string& text) { time = text; },
-      [](const std::string&) {},
+  DecalReport report;
+  MakeWadView view;
+  view.refuse = [&](const std::string& message) { refusal = message; };
+  view.setState = [](const std::string&) {};
+  view.setTime = [&](const std::string& text) { time = text; };
+  view.scriptWritten = [](const std::string&) {};
+  view.warn = [](const std::string& message) {
+    std::fprintf(stderr, "warning: %s\n", message.c_str());
   };
-  const bool wait = parsed.Has("wait");
+  view.note = [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
+  view.batchDone = [&](const DecalReport& done) { report = done; };
+  // The Steam edition's files are kept in place once the batch file has run, so its
+  // builds always wait for it.
+  const bool wait = parsed.Has("wait") || boxes.edition == GameEdition::Steam;
   const MakeWadOutcome outcome =
       MakeWad(state, view, wait ? BatchStart::HiddenAndWait : BatchStart::Hidden);
   if (outcome == MakeWadOutcome::Refused) throw RefusedError(refusal);
 
   std::printf("%s\n", time.c_str());
   if (!wait) return;
+  for (const auto& line : report.lines) std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
   // The interpreter has named the failed line; a WAD of an earlier build may still lie
   // where this one was not written, so the files are not counted as made.
   if (outcome == MakeWadOutcome::BatchFailed)
     throw Exception("A line of the batch file failed, so its WAD files may be missing or old.");
-  bool allThere = true;
-  for (const auto& wad : ExpectedWads(gameDir, boxes)) {
-    const bool there = FileExists(wad);
-    std::printf("%s %s\n", there ? "made" : "missing", wad.c_str());
-    allThere = allThere && there;
-  }
-  if (!allThere) throw Exception("The batch file did not make every WAD file.");
+  if (!report.allMade) throw Exception("The batch file did not make every WAD file.");
 }

@@ -6,8 +6,10 @@ const std::vector<CommandSpec>& Commands() {
       {"resize", "IN.bmp OUT.bmp --size WxH [--filter NAME]", RunResize},
       {"reduce", "IN.bmp OUT.bmp [--colors 256|16] [--no-dither] [--no-quantize]", RunReduce},
       {"build",
-       "IN.bmp --game DIR [--size WxH] [--filter NAME] [--cs] [--tfc] [--save] [--wait]",
+       "IN.bmp --game DIR|auto [--size WxH] [--filter NAME] [--cs] [--tfc] [--hl] [--save] "
+       "[--edition steam|original] [--wait]",
        RunBuild},
+      {"check", "FILE.wad...", RunCheck},
   };
   return commands;
 }

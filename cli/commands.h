@@ -21,6 +21,7 @@ void RunCopy(const std::vector<std::string>& args);
 void RunResize(const std::vector<std::string>& args);
 void RunReduce(const std::vector<std::string>& args);
 void RunBuild(const std::vector<std::string>& args);
+void RunCheck(const std::vector<std::string>& args);
 
 // The FilterTable row of a name, letter case ignored; UsageError naming the filters
 // when there is none.

@@ -30,25 +30,33 @@ class BatchListsReset {
   const DecalLists& lists_;
 };
 
+// The mod WADs by the boxes, in the order the destination is chosen: cs, tfc, hl.
+std::vector<std::string> ModWads(const std::string& gameDir, const DecalBoxes& boxes) {
+  std::vector<std::string> wads;
+  if (boxes.cs) wads.push_back(CsWadPath(gameDir, boxes.edition));
+  if (boxes.tfc) wads.push_back(TfcWadPath(gameDir, boxes.edition));
+  if (boxes.hl) wads.push_back(ModWadPath(gameDir, kHalfLifeMod, boxes.edition));
+  return wads;
+}
+
 // Batch lines 2 on, by the boxes.
 void AddBatchLines(const DecalLists& lists, const std::string& programDir,
                    const std::string& gameDir, const DecalBoxes& boxes) {
   TStringList& batch = lists.batch;
-  const std::string csWad = CsWadPath(gameDir);
-  const std::string tfcWad = TfcWadPath(gameDir);
+  const std::vector<std::string> modWads = ModWads(gameDir, boxes);
 
   batch.Add(Quoted(programDir) + "qlumpy " + kLumpScriptPath);
-  if (boxes.cs && boxes.tfc) lists.memo1.Add("copy " + Quoted(csWad) + " " + Quoted(tfcWad));
-  batch.Add(lists.memo1.Count() > 0 ? lists.memo1[0] : std::string());
+  // qlumpy writes the first mod's WAD; the others get copies of it.
+  for (size_t k = 1; k < modWads.size(); ++k)
+    lists.memo1.Add("copy " + Quoted(modWads[0]) + " " + Quoted(modWads[k]));
+  if (lists.memo1.Count() == 0) batch.Add(std::string());
+  for (int k = 0; k < lists.memo1.Count(); ++k) batch.Add(lists.memo1[k]);
 
   if (boxes.save) {
     batch.Add(std::string("del ") + kLumpScriptPath);
     batch.Add("move c:\\mydecal\\{new.bmp c:\\mydecal\\logo.bmp");
     batch.Add("ren c:\\mydecal \"My halflife QZD color logo\"");
-    if (boxes.cs)
-      batch.Add("copy " + Quoted(csWad) + " " + Quoted(kSavedLogoFolder));
-    else if (boxes.tfc)
-      batch.Add("copy " + Quoted(tfcWad) + " " + Quoted(kSavedLogoFolder));
+    if (!modWads.empty()) batch.Add("copy " + Quoted(modWads[0]) + " " + Quoted(kSavedLogoFolder));
     batch.Add(std::string("del ") + kBatchFilePath);
   } else {
     batch.Add(std::string("deltree /y ") + kDecalWorkFolder);
@@ -58,9 +66,38 @@ void AddBatchLines(const DecalLists& lists, const std::string& programDir,
 
 }  // namespace
 
-std::string CsWadPath(const std::string& gameDir) { return gameDir + "\\cstrike\\pldecal.wad"; }
+std::string ModWadPath(const std::string& gameDir, const std::string& mod, GameEdition edition) {
+  return gameDir + "\\" + mod + "\\" + DecalWadName(edition);
+}
 
-std::string TfcWadPath(const std::string& gameDir) { return gameDir + "\\tfc\\pldecal.wad"; }
+std::string CsWadPath(const std::string& gameDir, GameEdition edition) {
+  return ModWadPath(gameDir, kCounterStrikeMod, edition);
+}
+
+std::string TfcWadPath(const std::string& gameDir, GameEdition edition) {
+  return ModWadPath(gameDir, kTeamFortressMod, edition);
+}
+
+std::string LocalWadPath(GameEdition edition) {
+  return std::string(kDecalWorkFolder) + "\\" + DecalWadName(edition);
+}
+
+std::vector<DecalDestination> DecalDestinations(const std::string& gameDir,
+                                                const DecalBoxes& boxes) {
+  std::vector<DecalDestination> destinations;
+  const std::string wadName = DecalWadName(boxes.edition);
+  const std::pair<bool, const char*> mods[] = {
+      {boxes.cs, kCounterStrikeMod}, {boxes.tfc, kTeamFortressMod}, {boxes.hl, kHalfLifeMod}};
+  for (const auto& [ticked, mod] : mods) {
+    if (ticked)
+      destinations.push_back({mod, ModWadPath(gameDir, mod, boxes.edition),
+                              std::string(mod) + "/" + wadName});
+  }
+  if (boxes.save)
+    destinations.push_back({"", std::string(kSavedLogoFolder) + "\\" + wadName,
+                            std::string(ExtractFileName(kSavedLogoFolder)) + "/" + wadName});
+  return destinations;
+}
 
 void FillScriptTemplate(TStringList& script) {
   script.Clear();
@@ -77,9 +114,9 @@ void BeginDecalBatch(const DecalLists& lists, const DecalBoxes& boxes) {
 }
 
 std::string LumpScriptDestination(const std::string& gameDir, const DecalBoxes& boxes) {
-  if (boxes.cs) return CsWadPath(gameDir);
-  if (boxes.tfc) return TfcWadPath(gameDir);
-  if (boxes.save) return kLocalWadPath;
+  const std::vector<std::string> modWads = ModWads(gameDir, boxes);
+  if (!modWads.empty()) return modWads[0];
+  if (boxes.save) return LocalWadPath(boxes.edition);
   return {};
 }
 

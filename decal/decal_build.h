@@ -14,14 +14,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "decal/game_edition.h"
 #include "platform/sysutils.h"
 
 // Fixed locations of a build.
 inline constexpr const char* kDecalWorkFolder = "c:\\mydecal";
 inline constexpr const char* kDecalBitmapPath = "c:\\mydecal\\{new.bmp";
 inline constexpr const char* kLumpScriptPath = "c:\\mydecal\\pldecal.ls";
-inline constexpr const char* kLocalWadPath = "c:\\mydecal\\pldecal.wad";
 inline constexpr const char* kSavedLogoFolder = "c:\\My halflife QZD color logo";
 inline constexpr const char* kBatchFilePath = "c:\\lumpy.bat";
 
@@ -32,12 +33,26 @@ inline constexpr const char* SUnsafeBatchFolder =
     "The folder name cannot be written into the batch file, since it holds a double "
     "quote or a line break: %s";
 
-// The three destination check boxes of the main window, as read when the build runs.
+// The destination check boxes of the main window, as read when the build runs, and the
+// edition they are meant for, which names the WAD file (game_edition.h).
 struct DecalBoxes {
   bool cs = false;    // "CounterStrike": GameDir\cstrike\pldecal.wad
   bool tfc = false;   // "Team Fortress": GameDir\tfc\pldecal.wad
   bool save = false;  // "Save it to C:\": keep the WAD and picture in the saved-logo folder
+  bool hl = false;    // "Half-Life": GameDir\valve\pldecal.wad
+  GameEdition edition = GameEdition::Original;  // Steam: "tempdecal.wad" in every path
 };
+
+// One WAD file that a finished batch file leaves.
+struct DecalDestination {
+  std::string mod;      // "cstrike", "tfc", "valve"; empty for the saved-logo folder
+  std::string wadPath;  // DOS path
+  std::string label;    // short name for messages: "cstrike/tempdecal.wad"
+};
+
+// The WAD files a build leaves by the boxes, in the order cs, tfc, hl, saved folder.
+std::vector<DecalDestination> DecalDestinations(const std::string& gameDir,
+                                                const DecalBoxes& boxes);
 
 // The main window's hidden lists that a build works on. The lists stay owned by the
 // window; this only refers to them for the length of a call.
@@ -53,10 +68,14 @@ enum class BatchStart {
   HiddenAndWait,   // run ProgramDir's vexilo-cmd on it and wait for it to end
 };
 
-// GameDir followed by "\cstrike\pldecal.wad" / "\tfc\pldecal.wad", as it is (a drive
-// root such as "d:\" gives a doubled separator).
-std::string CsWadPath(const std::string& gameDir);
-std::string TfcWadPath(const std::string& gameDir);
+// GameDir followed by "\cstrike\pldecal.wad" / "\tfc\pldecal.wad" / "\valve\pldecal.wad",
+// as it is (a drive root such as "d:\" gives a doubled separator); the Steam edition
+// names the file "tempdecal.wad".
+std::string CsWadPath(const std::string& gameDir, GameEdition edition = GameEdition::Original);
+std::string TfcWadPath(const std::string& gameDir, GameEdition edition = GameEdition::Original);
+std::string ModWadPath(const std::string& gameDir, const std::string& mod, GameEdition edition);
+// "c:\mydecal\pldecal.wad" (or "tempdecal.wad"): the WAD when only saving.
+std::string LocalWadPath(GameEdition edition);
 
 // Replaces the contents of script with the template's three lines: "", the "$loadbmp"
 // line and the "{NEW  miptex" line.
@@ -67,8 +86,8 @@ void FillScriptTemplate(TStringList& script);
 // deletes it.
 void BeginDecalBatch(const DecalLists& lists, const DecalBoxes& boxes);
 
-// The script's destination by the boxes: cs, else tfc, else save (the local WAD), else
-// empty (no destination line).
+// The script's destination by the boxes: cs, else tfc, else hl, else save (the local
+// WAD), else empty (no destination line).
 std::string LumpScriptDestination(const std::string& gameDir, const DecalBoxes& boxes);
 
 // Step 2: puts the destination line (if any) in front of the template, saves the list as

@@ -4,6 +4,7 @@
 
 #include "colour/image_format_transform.h"
 #include "imaging/dib_graphic.h"
+#include "platform/dospath.h"
 #include "platform/system.h"
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 std::string FailedCheck(TBitmap& picture, const MakeWadState& state) {
   if (picture.Empty()) return SLoadBitmapFirst;
   const long long pixels = static_cast<long long>(picture.Width()) * picture.Height();
-  if (pixels > kDecalPixelBudget) return STooManyPixels;
+  if (pixels > DecalPixelBudget(state.boxes.edition))
+    return TooManyPixelsMessage(state.boxes.edition);
   if (!state.gameDirLocated) return SLocateGameFirst;
   if (!IsDecalSide(picture.Width())) return SWidthNotSide;
   if (!IsDecalSide(picture.Height())) return SHeightNotSide;
@@ -37,7 +39,29 @@ std::exception_ptr ReduceToPalette(TDibGraphic& picture) {
   return nullptr;
 }
 
+// Keeps the player's own logo files and names those that would hide ours.
+void ProtectPlayerDecals(const MakeWadState& state, const MakeWadView& view) {
+  if (state.boxes.edition != GameEdition::Steam) return;
+  for (const auto& destination : DecalDestinations(state.gameDir, state.boxes)) {
+    if (destination.mod.empty()) continue;
+    const std::string backup = BackUpPlayerDecal(destination.wadPath, destination.mod);
+    if (!backup.empty() && view.note)
+      view.note("Your old " + destination.label + " is kept as " + backup);
+    if (!view.warn) continue;
+    for (const auto& hiding : HidingDecalFiles(ExtractFileDir(destination.wadPath),
+                                               state.boxes.edition))
+      view.warn("The game reads " + hiding + " before " + destination.label +
+                ", so it will not show the new logo; remove or rename that file.");
+  }
+}
+
 }  // namespace
+
+std::string TooManyPixelsMessage(GameEdition edition) {
+  return edition == GameEdition::Original
+             ? std::string(STooManyPixels)
+             : "Total pixels must not exceed " + IntToStr(DecalPixelBudget(edition)) + "!";
+}
 
 MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart start) {
   TBitmap& mainBitmap = state.mainPicture.Bitmap();
@@ -45,6 +69,8 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
     view.refuse(refusal);
     return MakeWadOutcome::Refused;
   }
+
+  ProtectPlayerDecals(state, view);
 
   // Whether the saved-logo folder exists is decided now, before the conversion.
   BeginDecalBatch(state.lists, state.boxes);
@@ -81,5 +107,8 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
 
   const int batchStatus =
       WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
+  if (start == BatchStart::HiddenAndWait && view.batchDone)
+    view.batchDone(ReportDecals(state.gameDir, state.boxes, /*keepInPlace=*/true,
+                                /*batchFailed=*/batchStatus != 0));
   return batchStatus == 0 ? MakeWadOutcome::Started : MakeWadOutcome::BatchFailed;
 }

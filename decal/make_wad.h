@@ -5,7 +5,8 @@
 //
 // Checks, in order; the first that fails is handed to `refuse` and nothing changes:
 //   the main picture is empty            "Please load a Bitmap first!"
-//   width x height above 12288           "Total pixels must not exceed 12288!"
+//   width x height above the budget      "Total pixels must not exceed 12288!" (the
+//                                        edition's budget: 14336 for the Steam edition)
 //   the game folder was never located    "Please locate the Half-life directory first!"
 //   width not one of 16, 32, ..., 256    "Width must be divisible by 16!"
 //   height not one of them               "height must be divisible by 16!"
@@ -14,12 +15,20 @@
 // error inside the colour reduction) are raised as exceptions and end the command at
 // that step; files written before stay. A failure of the colour reduction is raised
 // only after the picture has been saved, reloaded, marked and saved again.
+//
+// For the Steam edition, once the checks have passed and before anything is written,
+// the player's own "tempdecal.wad" in each chosen mod folder is backed up
+// (decal_keeping.h), and a logo file in a folder that the game searches before the mod's
+// own ("cstrike_hd", ...) is named in a warning. When the caller waits for the batch
+// file, what it left is checked and reported, and the Steam edition's files are made
+// read-only so that the game's options menu does not replace them.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "decal/decal_build.h"
+#include "decal/decal_keeping.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 
@@ -29,7 +38,8 @@ inline constexpr const char* SLocateGameFirst = "Please locate the Half-life dir
 inline constexpr const char* SWidthNotSide = "Width must be divisible by 16!";
 inline constexpr const char* SHeightNotSide = "height must be divisible by 16!";
 
-inline constexpr int kDecalPixelBudget = 12288;
+// "Total pixels must not exceed N!" for the edition's budget.
+std::string TooManyPixelsMessage(GameEdition edition);
 
 // True for the side lengths the game accepts: 16, 32, ..., 256.
 constexpr bool IsDecalSide(int side) { return side >= 16 && side <= 256 && side % 16 == 0; }
@@ -41,7 +51,7 @@ struct MakeWadState {
   bool gameDirLocated;
   std::string gameDir;       // as the locator gives it
   std::string programDir;    // ends with '\'
-  DecalBoxes boxes;
+  DecalBoxes boxes;          // the destinations and the edition
   DecalLists lists;          // script template, batch lines, copy list
 };
 
@@ -56,6 +66,12 @@ struct MakeWadView {
   // Called once the lump script is written, with its first line (the activity log's
   // build section).
   std::function<void(const std::string& scriptHeader)> scriptWritten;
+  // A warning that does not stop the build (may be empty).
+  std::function<void(const std::string& message)> warn;
+  // A line of news: a backup made (may be empty).
+  std::function<void(const std::string& message)> note;
+  // With BatchStart::HiddenAndWait, what the batch file left (may be empty).
+  std::function<void(const DecalReport& report)> batchDone;
 };
 
 enum class MakeWadOutcome {

@@ -93,21 +93,6 @@ std::string DriveCRoot() {
   return root;
 }
 
-// The name in folder dir that equals name without regard to letter case; the exact
-// name when it exists, else the first match in byte order, else empty.
-std::string FindCaseInsensitive(const std::string& dir, const std::string& name) {
-  if (PathExists(dir + "/" + name)) return name;
-  DIR* stream = ::opendir(dir.empty() ? "/" : dir.c_str());
-  if (stream == nullptr) return {};
-  std::string best;
-  while (const dirent* entry = ::readdir(stream)) {
-    std::string candidate = entry->d_name;
-    if (SameText(candidate, name) && (best.empty() || candidate < best)) best = candidate;
-  }
-  ::closedir(stream);
-  return best;
-}
-
 // Relative path of host below root ("" for root itself), or nullopt-like false.
 bool RelativeBelow(const std::string& host, const std::string& root, std::string& relative) {
   if (root == "/") {
@@ -133,6 +118,21 @@ std::string DosFromRelative(char drive, const std::string& relative) {
 }
 
 }  // namespace
+
+// The name in folder dir that equals name without regard to letter case; the exact
+// name when it exists, else the first match in byte order, else empty.
+std::string FindNameIgnoringCase(const std::string& dir, const std::string& name) {
+  if (PathExists(dir + "/" + name)) return name;
+  DIR* stream = ::opendir(dir.empty() ? "/" : dir.c_str());
+  if (stream == nullptr) return {};
+  std::string best;
+  while (const dirent* entry = ::readdir(stream)) {
+    std::string candidate = entry->d_name;
+    if (SameText(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+  }
+  ::closedir(stream);
+  return best;
+}
 
 std::vector<char> AvailableDrives() { return {'c', 'z'}; }
 
@@ -164,7 +164,7 @@ std::string DosToHostPath(std::string_view path) {
   for (const auto& part : parts) {
     std::string name = part;
     if (lookUp) {
-      std::string found = FindCaseInsensitive(host, part);
+      std::string found = FindNameIgnoringCase(host, part);
       if (found.empty())
         lookUp = false;
       else

@@ -37,6 +37,10 @@ std::string DosToHostPath(std::string_view path);
 // unchanged. The root of a drive is "c:\".
 std::string HostToDosPath(std::string_view hostPath);
 
+// The name in host folder dir that equals name without regard to letter case: the exact
+// name when it exists, else the first match in byte order, else empty.
+std::string FindNameIgnoringCase(const std::string& dir, const std::string& name);
+
 // Path helpers on DOS paths ('\' separators; '/' is accepted as well).
 std::string IncludeTrailingBackslash(std::string_view path);
 std::string ExcludeTrailingBackslash(std::string_view path);  // keeps "c:\"

@@ -46,10 +46,10 @@ void BM_MakeWad(benchmark::State& state) {
                    DecalBoxes{.cs = true}, DecalLists{script, batch, memo1}};
   std::string refused, timePanel;
   MakeWadView view{
-      [&](const std::string& message) { refused = message; },
-      [](const std::string&) {},
-      [&](const std::string& text) { timePanel = text; },
-      [](const std::string&) {},
+      .refuse = [&](const std::string& message) { refused = message; },
+      .setState = [](const std::string&) {},
+      .setTime = [&](const std::string& text) { timePanel = text; },
+      .scriptWritten = [](const std::string&) {},
   };
 
   double panelMs = 0;

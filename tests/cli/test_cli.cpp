@@ -248,11 +248,18 @@ class CliBuildTest : public CliTest {
     fs::create_directories(drive_);
     fs::create_directories(game_ / "cstrike");
     fs::create_directories(game_ / "tfc");
-    std::ofstream(game_ / "hl_linux") << "";
+    // The boxed edition's program: the original edition, whose files stay as they were.
+    std::ofstream(game_ / "hl.exe") << "";
+  }
+  // Home and data folders of the run are scratch folders too: the Steam search and the
+  // backups never touch the real ones.
+  std::vector<std::string> Environment() const {
+    return {"VEXILO_DRIVE_C=" + drive_.string(), "HOME=" + (dir_ / "home").string(),
+            "XDG_DATA_HOME=" + (dir_ / "data").string()};
   }
   ProcessResult Build(std::vector<std::string> args) {
     args.insert(args.begin(), "build");
-    return RunProcess(kTool, args, {"VEXILO_DRIVE_C=" + drive_.string()});
+    return RunProcess(kTool, args, Environment());
   }
   fs::path drive_, game_;
 };
@@ -325,11 +332,147 @@ TEST_F(CliBuildTest, WaitReportsAFailedBatchFileEvenWhenAnOldWadIsThere) {
 
   ProcessResult r = RunProcess((programDir / "vexilo-make").string(),
                                {"build", Path("in.bmp"), "--game", game_.string(), "--cs", "--wait"},
-                               {"VEXILO_DRIVE_C=" + drive_.string()});
+                               Environment());
   EXPECT_EQ(r.exitStatus, 1) << r.err;
   EXPECT_NE(r.err.find("Program not found"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("A line of the batch file failed"), std::string::npos) << r.err;
-  EXPECT_EQ(r.out.find("made"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("not made cstrike/pldecal.wad: the batch file failed"), std::string::npos)
+      << r.out;
+  EXPECT_FALSE(r.out.starts_with("made ") || r.out.find("\nmade ") != std::string::npos) << r.out;
+}
+
+// The Steam edition: a native game folder (hl_linux) with Counter-Strike and Half-Life.
+class CliSteamBuildTest : public CliBuildTest {
+ protected:
+  void SetUp() override {
+    CliBuildTest::SetUp();
+    steamGame_ = dir_ / "home/.local/share/Steam/steamapps/common/Half-Life";
+    fs::create_directories(steamGame_ / "cstrike");
+    fs::create_directories(steamGame_ / "valve");
+    std::ofstream(steamGame_ / "hl_linux") << "";
+  }
+  static bool Writable(const fs::path& path) {
+    return (fs::status(path).permissions() &
+            (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) !=
+           fs::perms::none;
+  }
+  std::vector<fs::path> Backups() const {
+    std::vector<fs::path> found;
+    std::error_code ignored;
+    for (const auto& e : fs::directory_iterator(dir_ / "data/vexilo/backups", ignored))
+      found.push_back(e.path());
+    return found;
+  }
+  fs::path steamGame_;
+};
+
+TEST_F(CliSteamBuildTest, WritesTempdecalKeepsItInPlaceAndBacksUpThePlayersOwn) {
+  const fs::path csWad = steamGame_ / "cstrike/tempdecal.wad";
+  const fs::path valveWad = steamGame_ / "valve/tempdecal.wad";
+  std::ofstream(csWad) << "the player's own logo";
+  WriteBytes(Path("in.bmp"), PatternBmp(96, 128));
+
+  ProcessResult first = Build({Path("in.bmp"), "--game", "auto", "--cs", "--hl"});
+  ASSERT_EQ(first.exitStatus, 0) << first.err;
+  EXPECT_NE(first.out.find("made cstrike/tempdecal.wad (96 x 128, colour)"), std::string::npos)
+      << first.out;
+  EXPECT_NE(first.out.find("made valve/tempdecal.wad (96 x 128, colour)"), std::string::npos);
+  EXPECT_NE(first.err.find("Your old cstrike/tempdecal.wad is kept as"), std::string::npos)
+      << first.err;
+  EXPECT_FALSE(fs::exists(steamGame_ / "cstrike/pldecal.wad"));
+  for (const fs::path& wad : {csWad, valveWad}) {
+    EXPECT_FALSE(Writable(wad)) << wad;
+    ProcessResult check = RunProcess(kTool, {"check", wad.string()});
+    EXPECT_EQ(check.exitStatus, 0) << check.out;
+    EXPECT_NE(check.out.find(": ok (colour, 96 x 128, "), std::string::npos) << check.out;
+  }
+  ASSERT_EQ(Backups().size(), 1u);
+  const std::string players = "the player's own logo";
+  EXPECT_EQ(ReadBytes(Backups()[0].string()), std::vector<uint8_t>(players.begin(), players.end()));
+  const auto firstBytes = ReadBytes(csWad.string());
+
+  // A second build replaces the read-only files, and backs nothing up again.
+  WriteBytes(Path("in2.bmp"), PatternBmp(64, 48));
+  ProcessResult second = Build({Path("in2.bmp"), "--game", steamGame_.string(), "--cs", "--hl"});
+  ASSERT_EQ(second.exitStatus, 0) << second.err;
+  EXPECT_NE(second.out.find("made cstrike/tempdecal.wad (64 x 48, colour)"), std::string::npos);
+  EXPECT_NE(ReadBytes(csWad.string()), firstBytes);
+  EXPECT_EQ(ReadBytes(csWad.string()), ReadBytes(valveWad.string()));
+  EXPECT_FALSE(Writable(csWad));
+  EXPECT_EQ(Backups().size(), 1u);
+  EXPECT_EQ(second.err.find("kept as"), std::string::npos) << second.err;
+}
+
+TEST_F(CliSteamBuildTest, AFileInAFolderSearchedFirstIsNamedInAWarning) {
+  fs::create_directories(steamGame_ / "cstrike_hd");
+  std::ofstream(steamGame_ / "cstrike_hd/tempdecal.wad") << "hides ours";
+  WriteBytes(Path("in.bmp"), PatternBmp(64, 64));
+  ProcessResult r = Build({Path("in.bmp"), "--game", steamGame_.string(), "--cs"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.err.find("warning: The game reads " + (steamGame_ / "cstrike_hd/tempdecal.wad").string()),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(CliSteamBuildTest, TheBudgetFollowsTheEdition) {
+  struct Case {
+    const char* name;
+    int width, height;
+    bool steam;
+    std::vector<std::string> extra;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"112x128 steam", 112, 128, true, {}, 0, ""},
+      {"128x112 steam", 128, 112, true, {}, 0, ""},
+      {"112x128 original", 112, 128, false, {}, 2, "Total pixels must not exceed 12288!\n"},
+      {"128x128 steam", 128, 128, true, {}, 2, "Total pixels must not exceed 14336!\n"},
+      {"112x128 steam as original", 112, 128, true, {"--edition", "original"}, 2,
+       "Total pixels must not exceed 12288!\n"},
+      {"112x128 original as steam", 112, 128, false, {"--edition", "Steam"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    WriteBytes(Path("in.bmp"), PatternBmp(c.width, c.height));
+    std::vector<std::string> args{Path("in.bmp"), "--game",
+                                  (c.steam ? steamGame_ : game_).string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ProcessResult r = Build(args);
+    EXPECT_EQ(r.exitStatus, c.status) << c.name << ": " << r.err;
+    if (c.status != 0) EXPECT_EQ(r.err, c.message) << c.name;
+  }
+  ProcessResult bad = Build({Path("in.bmp"), "--game", game_.string(), "--edition", "gold"});
+  EXPECT_EQ(bad.exitStatus, 2);
+  EXPECT_NE(bad.err.find("--edition wants steam or original"), std::string::npos);
+}
+
+TEST_F(CliSteamBuildTest, AutoWithoutSteamNamesThePlacesSearched) {
+  fs::remove_all(dir_ / "home");
+  WriteBytes(Path("in.bmp"), PatternBmp(64, 64));
+  ProcessResult r = Build({Path("in.bmp"), "--game", "auto", "--cs"});
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_NE(r.err.find((dir_ / "home/.local/share/Steam").string()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find((dir_ / "home/snap/steam/common/.local/share/Steam").string()),
+            std::string::npos);
+}
+
+TEST_F(CliSteamBuildTest, NoBoxSaysNothingWasKept) {
+  WriteBytes(Path("in.bmp"), PatternBmp(64, 64));
+  ProcessResult r = Build({Path("in.bmp"), "--game", steamGame_.string()});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("No WAD was kept: no destination box is ticked."), std::string::npos);
+  ProcessResult tfc = Build({Path("in.bmp"), "--game", steamGame_.string(), "--tfc"});
+  EXPECT_EQ(tfc.exitStatus, 1);
+  EXPECT_NE(tfc.out.find("not made tfc/tempdecal.wad: the folder"), std::string::npos) << tfc.out;
+}
+
+TEST_F(CliTest, CheckNamesEachFilesResult) {
+  WriteBytes(Path("bad.wad"), std::vector<uint8_t>{'W', 'A', 'D', '2', 0, 0, 0, 0, 0, 0, 0, 0});
+  ProcessResult bad = RunProcess(kTool, {"check", Path("bad.wad"), Path("none.wad")});
+  EXPECT_EQ(bad.exitStatus, 1);
+  EXPECT_NE(bad.out.find(Path("bad.wad") + ": it does not start with \"WAD3\""), std::string::npos)
+      << bad.out;
+  EXPECT_NE(bad.out.find(Path("none.wad") + ": the file cannot be read"), std::string::npos);
+  EXPECT_EQ(RunProcess(kTool, {"check"}).exitStatus, 2);
 }
 
 }  // namespace

@@ -107,6 +107,52 @@ TEST_P(EveryBoxChoice, WritesTheScriptAndTheBatchFileByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Table, EveryBoxChoice, testing::ValuesIn(kBoxCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The Half-Life box and the Steam edition: "tempdecal.wad" in every path, the first
+// ticked mod (cs, tfc, valve) is the destination and the others get copies.
+const std::string kSteamCs = "z:\\games\\Half Life\\cstrike\\tempdecal.wad";
+const std::string kSteamTfc = "z:\\games\\Half Life\\tfc\\tempdecal.wad";
+const std::string kSteamValve = "z:\\games\\Half Life\\valve\\tempdecal.wad";
+const std::string kOriginalValve = "z:\\games\\Half Life\\valve\\pldecal.wad";
+std::string Copy(const std::string& from, const std::string& to) {
+  return "copy \"" + from + "\" \"" + to + "\"";
+}
+const std::string kDeleteWork[] = {"deltree /y c:\\mydecal", "del c:\\lumpy.bat"};
+
+const BoxCase kSteamAndHalfLifeCases[] = {
+    {"hl_only", {.hl = true}, "z:\\games\\Half Life\\valve\\pldecal.wad",
+     {kQlumpyLine, "", kDeleteWork[0], kDeleteWork[1]}},
+    {"cs_hl", {.cs = true, .hl = true}, "z:\\games\\Half Life\\cstrike\\pldecal.wad",
+     {kQlumpyLine, Copy(kCsWad, kOriginalValve), kDeleteWork[0], kDeleteWork[1]}},
+    {"steam_cs", {.cs = true, .edition = GameEdition::Steam},
+     "z:\\games\\Half Life\\cstrike\\tempdecal.wad",
+     {kQlumpyLine, "", kDeleteWork[0], kDeleteWork[1]}},
+    {"steam_all", {.cs = true, .tfc = true, .hl = true, .edition = GameEdition::Steam},
+     "z:\\games\\Half Life\\cstrike\\tempdecal.wad",
+     {kQlumpyLine, Copy(kSteamCs, kSteamTfc), Copy(kSteamCs, kSteamValve), kDeleteWork[0],
+      kDeleteWork[1]}},
+    {"steam_tfc_hl_save", {.tfc = true, .save = true, .hl = true, .edition = GameEdition::Steam},
+     "z:\\games\\Half Life\\tfc\\tempdecal.wad",
+     {kQlumpyLine, Copy(kSteamTfc, kSteamValve), kSaveLines[0], kSaveLines[1], kSaveLines[2],
+      Copy(kSteamTfc, "c:\\My halflife QZD color logo"), "del c:\\lumpy.bat"}},
+    {"steam_save", {.save = true, .edition = GameEdition::Steam}, "c:\\mydecal\\tempdecal.wad",
+     {kQlumpyLine, "", kSaveLines[0], kSaveLines[1], kSaveLines[2], "del c:\\lumpy.bat"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(SteamAndHalfLife, EveryBoxChoice, testing::ValuesIn(kSteamAndHalfLifeCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DecalDestinations, OneLinePerWadInTheDestinationOrder) {
+  const auto all = DecalDestinations(
+      "z:\\hl", {.cs = true, .tfc = true, .save = true, .hl = true, .edition = GameEdition::Steam});
+  ASSERT_EQ(all.size(), 4u);
+  const char* labels[] = {"cstrike/tempdecal.wad", "tfc/tempdecal.wad", "valve/tempdecal.wad",
+                          "My halflife QZD color logo/tempdecal.wad"};
+  for (size_t k = 0; k < all.size(); ++k) EXPECT_EQ(all[k].label, labels[k]);
+  EXPECT_EQ(all[2].wadPath, "z:\\hl\\valve\\tempdecal.wad");
+  EXPECT_EQ(all[3].mod, "");
+  EXPECT_TRUE(DecalDestinations("z:\\hl", {}).empty());
+}
+
 TEST_F(DecalBuild, NoBoxGivesAScriptThatBeginsWithTheEmptyLine) {
   EXPECT_EQ(Build({}), "");
   EXPECT_EQ(ScriptFile(), "\r\n$loadbmp    \"C:\\mydecal\\{NEW.BMP\"\r\n{NEW  miptex -1 -1 -1 -1\r\n");

@@ -41,10 +41,10 @@ class MakeWadTest : public testing::Test {
   MakeWadOutcome Build(bool located = true, DecalBoxes boxes = {}) {
     MakeWadState state{mainPicture_, workingPicture_, located, "z:\\games\\hl",
                        "c:\\no program here\\", boxes, DecalLists{script_, batch_, memo1_}};
-    MakeWadView view{[this](const std::string& m) { seen_.refusals.push_back(m); },
-                      [this](const std::string& t) { seen_.states.push_back(t); },
-                      [this](const std::string& t) { seen_.times.push_back(t); },
-                      [this](const std::string& h) { seen_.headers.push_back(h); }};
+    MakeWadView view{.refuse = [this](const std::string& m) { seen_.refusals.push_back(m); },
+                     .setState = [this](const std::string& t) { seen_.states.push_back(t); },
+                     .setTime = [this](const std::string& t) { seen_.times.push_back(t); },
+                     .scriptWritten = [this](const std::string& h) { seen_.headers.push_back(h); }};
     return MakeWad(state, view);
   }
 

@@ -32,7 +32,15 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   if (outFd < 0 || errFd < 0) return result;
 
   std::vector<std::string> envStrings;
-  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  // An extra entry replaces the inherited one of the same name (getenv takes the first).
+  auto overridden = [&](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    for (const auto& extra : extraEnv)
+      if (extra.compare(0, name.size(), name) == 0) return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!overridden(*e)) envStrings.emplace_back(*e);
   for (const auto& extra : extraEnv) envStrings.push_back(extra);
   std::vector<char*> envp;
   for (auto& s : envStrings) envp.push_back(s.data());

@@ -11,6 +11,7 @@ struct ProcessResult {
   std::string err;
 };
 
-// program is a path; extraEnv holds "NAME=value" entries added to the environment.
+// program is a path; extraEnv holds "NAME=value" entries added to the environment, each
+// in place of an inherited one of the same name.
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv = {});

@@ -1,0 +1,178 @@
+#include "decal/decal_keeping.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "decal/decal_wad_check.h"
+#include "decal/steam_game_search.h"
+#include "platform/dospath.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The lump name our WAD builder writes for the picture "{NEW.BMP".
+constexpr const char* kOurLumpName = "{NEW";
+
+std::string ReadWhole(const std::string& hostPath, bool& ok) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ok = !in.bad() && in.is_open();
+  return bytes;
+}
+
+// The name in the directory entry of a one-lump WAD, or empty.
+std::string OnlyLumpName(const std::string& d) {
+  if (d.size() < 12 || d.compare(0, 4, "WAD3") != 0) return {};
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
+  };
+  const uint64_t directory = u32(8);
+  if (u32(4) != 1 || directory + 32 > d.size()) return {};
+  const std::string name = d.substr(directory + 16, 16);
+  return name.substr(0, name.find('\0'));
+}
+
+std::string TimeStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Writes bytes to a temporary file beside target and renames it into place.
+void WriteWholeFile(const std::string& target, const std::string& bytes) {
+  const std::string temporary = target + ".part";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      throw Exception(Format("Cannot create file %s", {target}));
+    }
+  }
+  std::error_code error;
+  fs::rename(temporary, target, error);
+  if (error) {
+    fs::remove(temporary, error);
+    throw Exception(Format("Cannot create file %s", {target}));
+  }
+}
+
+}  // namespace
+
+std::string DecalBackupFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  const std::string base = data != nullptr && data[0] == '/'
+                               ? std::string(data)
+                               : HomeFolder() + "/.local/share";
+  return base + "/vexilo/backups";
+}
+
+bool IsKeptVexiloDecal(const std::string& path) {
+  const std::string host = DosToHostPath(path);
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return false;
+  bool ok = false;
+  const std::string bytes = ReadWhole(host, ok);
+  return ok && OnlyLumpName(bytes) == kOurLumpName;
+}
+
+std::string BackUpPlayerDecal(const std::string& wadPath, const std::string& mod) {
+  const std::string host = DosToHostPath(wadPath);
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  if (IsKeptVexiloDecal(host)) return {};
+  bool ok = false;
+  const std::string bytes = ReadWhole(host, ok);
+  if (!ok) throw Exception(Format("Cannot open file %s", {host}));
+
+  const std::string folder = DecalBackupFolder();
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (!fs::is_directory(folder, error))
+    throw Exception(Format("Cannot create file %s", {folder}));
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (!entry.is_regular_file(error) || entry.file_size(error) != bytes.size()) continue;
+    bool same = false;
+    if (ReadWhole(entry.path().string(), same) == bytes && same) return {};  // kept before
+  }
+  const std::string stem = folder + "/" + mod + "-" +
+                           fs::path(host).stem().string() + "-" + TimeStamp();
+  std::string target = stem + ".wad";
+  for (int n = 2; fs::exists(target, error); ++n) target = stem + "-" + std::to_string(n) + ".wad";
+  WriteWholeFile(target, bytes);
+  return target;
+}
+
+bool MakeReadOnly(const std::string& path) {
+  const std::string host = DosToHostPath(path);
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0) return false;
+  return ::chmod(host.c_str(), info.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH) & 07777) == 0;
+}
+
+DecalReport ReportDecals(const std::string& gameDir, const DecalBoxes& boxes, bool keepInPlace,
+                         bool batchFailed) {
+  DecalReport report;
+  const std::vector<DecalDestination> destinations = DecalDestinations(gameDir, boxes);
+  if (destinations.empty()) {
+    report.lines.push_back("No WAD was kept: no destination box is ticked.");
+    return report;
+  }
+  for (const auto& destination : destinations) {
+    const std::string host = DosToHostPath(destination.wadPath);
+    const std::string folder = fs::path(host).parent_path().string();
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) {
+      report.lines.push_back("not made " + destination.label + ": the folder " + folder +
+                             " does not exist");
+      report.allMade = false;
+      continue;
+    }
+    if (!fs::exists(host, error)) {
+      report.lines.push_back("missing " + destination.label);
+      report.allMade = false;
+      continue;
+    }
+    if (batchFailed) {
+      report.lines.push_back("not made " + destination.label +
+                             ": the batch file failed, so the file there may be an old one");
+      report.allMade = false;
+      continue;
+    }
+    if (keepInPlace && boxes.edition == GameEdition::Steam && !destination.mod.empty())
+      MakeReadOnly(host);
+    const DecalWadCheck check = CheckDecalWadFile(host);
+    if (!check.ok) {
+      report.lines.push_back(destination.label + " is not a logo the game uses: " +
+                             check.brokenRule);
+      report.allMade = false;
+      continue;
+    }
+    std::string line = "made " + destination.label + " (" + std::to_string(check.width) +
+                       " x " + std::to_string(check.height) + ", " +
+                       (check.colour ? "colour" : "one-colour") + ")";
+    if (destination.mod.empty()) line += " in " + folder;
+    report.lines.push_back(line);
+    for (const auto& warning : check.warnings)
+      report.lines.push_back("warning: " + destination.label + ": " + warning);
+  }
+  return report;
+}

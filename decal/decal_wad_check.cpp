@@ -1,0 +1,121 @@
+#include "decal/decal_wad_check.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "platform/dospath.h"
+
+namespace {
+
+constexpr size_t kHeaderBytes = 12;
+constexpr size_t kDirectoryEntryBytes = 32;
+constexpr size_t kMiptexHeaderBytes = 40;
+
+uint32_t U32(const std::string& d, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) |
+         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
+}
+
+uint16_t U16(const std::string& d, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) |
+                               static_cast<uint8_t>(d[at + 1]) << 8);
+}
+
+DecalWadCheck Broken(DecalWadCheck check, std::string rule) {
+  check.ok = false;
+  check.brokenRule = std::move(rule);
+  return check;
+}
+
+}  // namespace
+
+DecalWadCheck CheckDecalWad(const std::string& d) {
+  DecalWadCheck check;
+  check.bytes = d.size();
+  if (d.size() < kHeaderBytes || d.compare(0, 4, "WAD3") != 0)
+    return Broken(check, "it does not start with \"WAD3\"");
+  if (d.size() < kMinDecalFileBytes || d.size() > kMaxDecalFileBytes)
+    return Broken(check, "the file is " + std::to_string(d.size()) +
+                             " bytes; the game takes 1024 to 20480 bytes");
+  const uint32_t lumps = U32(d, 4);
+  if (lumps != 1)
+    return Broken(check, "it holds " + std::to_string(lumps) + " lumps instead of exactly one");
+  const uint64_t directory = U32(d, 8);
+  if (directory + kDirectoryEntryBytes != d.size())
+    return Broken(check, "the directory is not the file's last 32 bytes");
+
+  const uint64_t lumpOffset = U32(d, directory);
+  const uint64_t diskSize = U32(d, directory + 4);
+  const uint64_t size = U32(d, directory + 8);
+  if (diskSize != size) return Broken(check, "the lump's size differs from its disk size");
+  if (lumpOffset < kHeaderBytes || lumpOffset + size > directory)
+    return Broken(check, "the lump does not lie between the header and the directory");
+  if (size < kMiptexHeaderBytes) return Broken(check, "the lump is too small for a picture");
+
+  const std::string lump = d.substr(lumpOffset, size);
+  const uint32_t width = U32(lump, 16), height = U32(lump, 20);
+  if (width < 1 || width > 256 || height < 1 || height > 256)
+    return Broken(check, "the picture is " + std::to_string(width) + " x " +
+                             std::to_string(height) + "; each side must be 1 to 256");
+  check.width = static_cast<int>(width);
+  check.height = static_cast<int>(height);
+
+  const uint64_t area = uint64_t{width} * height;
+  const uint64_t expected[4] = {kMiptexHeaderBytes, kMiptexHeaderBytes + area,
+                                kMiptexHeaderBytes + area * 5 / 4,
+                                kMiptexHeaderBytes + area * 21 / 16};
+  for (int level = 0; level < 4; ++level) {
+    if (U32(lump, 24 + 4 * level) != expected[level])
+      return Broken(check, "mip level " + std::to_string(level) + " is not where it belongs");
+  }
+
+  const uint64_t countAt = kMiptexHeaderBytes + area * 85 / 64;  // after the fourth level
+  if (countAt + 2 > size) return Broken(check, "the palette lies outside the lump");
+  const uint16_t colours = U16(lump, countAt);
+  if (colours > 256)
+    return Broken(check, "the palette has " + std::to_string(colours) + " entries; at most 256");
+  if (countAt + 2 + uint64_t{colours} * 3 > size)
+    return Broken(check, "the palette lies outside the lump");
+
+  const size_t entry255 = countAt + 2 + 255 * 3;
+  check.colour = colours == 256 && lump[entry255] == 0 && lump[entry255 + 1] == 0 &&
+                 static_cast<uint8_t>(lump[entry255 + 2]) == 255;
+  if (check.width > kServerFriendlySide || check.height > kServerFriendlySide)
+    check.warnings.push_back("some servers refuse logos with a side over 64");
+  check.ok = true;
+  return check;
+}
+
+DecalWadCheck CheckDecalWadFile(const std::string& path) {
+  const std::string host = DosToHostPath(path);
+  struct stat info {};
+  if (::stat(host.c_str(), &info) != 0)
+    return Broken({}, std::string("the file cannot be read: ") + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return Broken({}, "it is not a regular file");
+  // A file over the game's limit breaks that rule whatever it holds; its size is enough.
+  if (static_cast<uint64_t>(info.st_size) > kMaxDecalFileBytes) {
+    DecalWadCheck check;
+    check.bytes = static_cast<size_t>(info.st_size);
+    return Broken(check, "the file is " + std::to_string(check.bytes) +
+                             " bytes; the game takes 1024 to 20480 bytes");
+  }
+  std::ifstream in(host, std::ios::binary);
+  std::string bytes(kMaxDecalFileBytes + 1, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) return Broken({}, "the file cannot be read");
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return CheckDecalWad(bytes);
+}
+
+std::string DescribeDecalCheck(const DecalWadCheck& check) {
+  if (!check.ok) return check.brokenRule;
+  return std::string("ok (") + (check.colour ? "colour" : "one-colour") + ", " +
+         std::to_string(check.width) + " x " + std::to_string(check.height) + ", " +
+         std::to_string(check.bytes) + " bytes)";
+}

@@ -1,0 +1,64 @@
+#include "decal/game_folder.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "decal/decal_build.h"
+#include "platform/dospath.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& hostPath) {
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// True when hostPath is folder or lies inside it (both absolute, compared by name).
+bool IsSameOrInside(const std::string& hostPath, std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::filesystem::path path = std::filesystem::path(hostPath).lexically_normal();
+  const std::filesystem::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+bool HoldsGameProgram(const std::string& folder) {
+  const std::string host = DosToHostPath(folder);
+  for (const char* program : {"hl.exe", "hl_linux"}) {
+    const std::string name = FindNameIgnoringCase(host, program);
+    if (!name.empty() && IsRegularFile(host + "/" + name)) return true;
+  }
+  return false;
+}
+
+bool IsDosWritableHostPath(const std::string& hostPath) {
+  return hostPath.find('\\') == std::string::npos;
+}
+
+GameFolderProblem FindGameFolderProblem(const std::string& hostFolder) {
+  if (hostFolder.find_first_of("\"\r\n") != std::string::npos)
+    return GameFolderProblem::BatchUnsafe;
+  if (!IsDosWritableHostPath(hostFolder)) return GameFolderProblem::Backslash;
+  for (const char* folder : {kDecalWorkFolder, kSavedLogoFolder}) {
+    if (IsSameOrInside(hostFolder, DosToHostPath(folder))) return GameFolderProblem::WorkFolder;
+  }
+  return GameFolderProblem::None;
+}
+
+std::string GameFolderProblemText(GameFolderProblem problem) {
+  switch (problem) {
+    case GameFolderProblem::None: return {};
+    case GameFolderProblem::BatchUnsafe:
+      return "The folder's path holds a double quote or a line break, which the batch file "
+             "cannot take. Rename the folder.";
+    case GameFolderProblem::Backslash:
+      return "The folder's path holds a backslash in a name, which reads as another folder "
+             "once written as a DOS path. Rename the folder.";
+    case GameFolderProblem::WorkFolder:
+      return "This is Vexilo's own working folder (or inside it), which every build "
+             "deletes or replaces. Choose the game's folder.";
+  }
+  return {};
+}

@@ -1,0 +1,30 @@
+// What makes a folder the game folder of a build: it holds the game's program file, and
+// its path can be written into the batch file as a DOS path without changing meaning.
+// The locator and `vexilo-make build` apply these same rules.
+#pragma once
+
+#include <string>
+
+// The game's program file of either edition, as a file-list mask: "hl.exe" (Windows
+// build, also run through a compatibility layer) or "hl_linux" (native), any case.
+inline constexpr const char* kGameProgramMask = "hl.exe;hl_linux";
+
+// True when the folder (DOS or host path) holds one of those program files.
+bool HoldsGameProgram(const std::string& folder);
+
+enum class GameFolderProblem {
+  None,
+  BatchUnsafe,  // a double quote, CR or LF would end a quoted batch-file argument or line
+  Backslash,    // a name holding '\' reads as two names once written as a DOS path
+  WorkFolder,   // Vexilo's working or saved-logo folder (or inside one): a build deletes it
+};
+
+// The first problem of the folder (an absolute host path), or None.
+GameFolderProblem FindGameFolderProblem(const std::string& hostFolder);
+
+// One sentence on the problem, for the locator and the terminal tool.
+std::string GameFolderProblemText(GameFolderProblem problem);
+
+// True when a host path can be written as a DOS path and back unchanged: no component
+// holds a backslash. The same rule keeps the program's own folder out of trouble.
+bool IsDosWritableHostPath(const std::string& hostPath);
