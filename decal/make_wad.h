@@ -67,11 +67,11 @@ struct MakeWadView {
   // build section).
   std::function<void(const std::string& scriptHeader)> scriptWritten;
   // A warning that does not stop the build (may be empty).
-  std::function<void(const std::string& message)> warn;
+  std::function<void(const std::string& message)> warn = {};
   // A line of news: a backup made (may be empty).
-  std::function<void(const std::string& message)> note;
+  std::function<void(const std::string& message)> note = {};
   // With BatchStart::HiddenAndWait, what the batch file left (may be empty).
-  std::function<void(const DecalReport& report)> batchDone;
+  std::function<void(const DecalReport& report)> batchDone = {};
 };
 
 enum class MakeWadOutcome {
