@@ -37,3 +37,10 @@ void AppendBuildSection(TStringList& log, const std::string& scriptHeader,
   log.Add("HL Directory : " + gameDir);
   log.Add("");
 }
+
+void AppendBuildResultSection(TStringList& log, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  log.Add("[Build result]");
+  for (const auto& line : lines) log.Add(line);
+  log.Add("");
+}

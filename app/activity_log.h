@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sysutils.h"
 
@@ -23,3 +24,7 @@ void AppendResizeSection(TStringList& log, std::string_view filterName, int widt
 // game folder.
 void AppendBuildSection(TStringList& log, const std::string& scriptHeader,
                         const std::string& gameDir);
+
+// After a build's batch file has run (or a build's warning or news): one line each,
+// under "[Build result]".
+void AppendBuildResultSection(TStringList& log, const std::vector<std::string>& lines);

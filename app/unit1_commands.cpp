@@ -18,6 +18,8 @@
 #include "app/unit8_fagform.h"
 #include "decal/decal_build.h"
 #include "decal/make_wad.h"
+#include "decal/decal_keeping.h"
+#include "decal/game_edition.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
 #include "platform/ui/controls.h"
@@ -29,8 +31,6 @@
 
 namespace {
 
-// The pixel total's budget: more pixels than this show red.
-constexpr long long kPixelBudget = 12288;
 const QColor kTotalTooLarge(255, 0, 0);
 const QColor kTotalFits(0, 128, 0);
 
@@ -58,6 +58,7 @@ void TMainform::FormCreate() {
   resizebutton->setEnabled(false);
   AppendStartupSection(log, ProgramDir);
   FillScriptTemplate(script);
+  ShowEdition();
 }
 
 // The splash keeps this window disabled while it shows.
@@ -145,7 +146,34 @@ void TMainform::SizeEntryChanged(QLineEdit* changed, QLineEdit* other) {
   const long long changedValue = StrToInt(TextOf(changed));
   const long long total = changedValue * StrToInt(TextOf(other));
   Label7->SetCaption(IntToStr(total));
-  Label7->SetColor(total > kPixelBudget ? kTotalTooLarge : kTotalFits);
+  Label7->SetColor(total > DecalPixelBudget(CurrentEdition()) ? kTotalTooLarge : kTotalFits);
+}
+
+// ---- Game edition ----------------------------------------------------------------------------
+
+GameEdition TMainform::CurrentEdition() const {
+  return ResolveEdition(editionChoice, GameDirLocated ? GameDir : std::string());
+}
+
+void TMainform::ShowEdition() {
+  const GameEdition edition = CurrentEdition();
+  editionlabel->setText(Q(std::string(EditionName(edition)) + ": " + DecalWadName(edition)));
+  editionlabel->setToolTip(
+      Q("Builds write " + std::string(DecalWadName(edition)) + " and take at most " +
+        IntToStr(DecalPixelBudget(edition)) + " pixels" +
+        (editionChoice == EditionChoice::Automatic
+             ? (GameDirLocated ? ", as found in the located game folder."
+                               : "; locate the game to find its edition.")
+             : ", as chosen in the Game menu.")));
+  // The pixel total's colour follows the budget.
+  bool ok = false;
+  const long long total = Label7->Caption().empty() ? -1 : QString::fromStdString(Label7->Caption()).toLongLong(&ok);
+  if (ok) Label7->SetColor(total > DecalPixelBudget(edition) ? kTotalTooLarge : kTotalFits);
+}
+
+void TMainform::EditionChosen(EditionChoice choice) {
+  editionChoice = choice;
+  ShowEdition();
 }
 
 void TMainform::widthChange() { SizeEntryChanged(width, height); }
@@ -215,7 +243,11 @@ void TMainform::makewadbuttonClick() {
                      GameDirLocated,
                      GameDir,
                      ProgramDir,
-                     {.cs = cs->isChecked(), .tfc = tfc->isChecked(), .save = save->isChecked()},
+                     {.cs = cs->isChecked(),
+                      .tfc = tfc->isChecked(),
+                      .save = save->isChecked(),
+                      .hl = hl->isChecked(),
+                      .edition = CurrentEdition()},
                      {script, batch, Memo1}};
   bool started = false;
   MakeWadView view;
@@ -235,8 +267,33 @@ void TMainform::makewadbuttonClick() {
   view.scriptWritten = [this](const std::string& scriptHeader) {
     AppendBuildSection(log, scriptHeader, GameDir);
   };
+  std::vector<std::string> news;
+  view.warn = [&news](const std::string& message) {
+    news.push_back("warning: " + message);
+    ShowWarning(message);
+  };
+  view.note = [&news](const std::string& message) { news.push_back(message); };
+  view.batchDone = [this, &news](const DecalReport& report) {
+    news.insert(news.end(), report.lines.begin(), report.lines.end());
+    std::string shown;
+    for (const auto& line : report.lines) {
+      if (line.starts_with("warning: ")) continue;
+      shown += (shown.empty() ? "" : "; ") + line;
+    }
+    buildlabel->setText(Q(shown));
+    buildlabel->setToolTip(Q(shown));
+  };
+  buildlabel->setText(QString());
+  struct LogNews {
+    TStringList& log;
+    std::vector<std::string>& news;
+    ~LogNews() { AppendBuildResultSection(log, news); }
+  } logNews{log, news};
   try {
-    MakeWad(state, view);
+    // The batch file is quick (a few milliseconds); waiting for it lets the window say
+    // what it made, and keep the Steam edition's files in place.
+    if (MakeWad(state, view, BatchStart::HiddenAndWait) == MakeWadOutcome::BatchFailed)
+      news.push_back("The batch file did not run to its end.");
   } catch (...) {
     fullimage->Repaint();  // steps done before the failure stay, and show
     throw;
@@ -246,7 +303,11 @@ void TMainform::makewadbuttonClick() {
 
 // ---- Other windows and leaving -------------------------------------------------------------
 
-void TMainform::locatebuttonClick() { Locateform->Show(); }
+void TMainform::locatebuttonClick() {
+  // Until a folder is confirmed, the locator opens at the game in the Steam folders.
+  if (!GameDirLocated) Locateform->OpenAtSteamGame();
+  Locateform->Show();
+}
 void TMainform::HelpbuttonClick() { helpform->Show(); }
 void TMainform::Help1Click() { helpform->Show(); }
 void TMainform::fgabuttonClick() { fagform->Show(); }

@@ -2,6 +2,7 @@
 // of every control to its handler.
 #include "app/unit1_mainform.h"
 
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -99,10 +100,11 @@ void TMainform::CreateControls() {
   Label7 = Place(new TLabel(Panel1), 88, 58, 57, 17);
 
   // The main picture, the working picture and the hidden lists.
-  fullviewpanel = Place(new TPanel(client), 261, 184, 308, 289);
-  fullimage = Place(new TImage(fullviewpanel), 4, 2, 300, 284);
+  // The picture box keeps room for the tallest logo (256 pixels) below the result rows.
+  fullviewpanel = Place(new TPanel(client), 261, 211, 308, 262);
+  fullimage = Place(new TImage(fullviewpanel), 4, 2, 300, 257);
   fullimage->SetCenter(true);
-  tempimage = Place(new TImage(fullviewpanel), 4, 2, 300, 284);
+  tempimage = Place(new TImage(fullviewpanel), 4, 2, 300, 257);
   tempimage->hide();
 
   // Commands, filter buttons and destinations.
@@ -121,6 +123,7 @@ void TMainform::CreateControls() {
   cs = Place(new QCheckBox(QStringLiteral("CounterStrike"), Panel4), 8, 160, 113, 17);
   tfc = Place(new QCheckBox(QStringLiteral("Team Fortress"), Panel4), 8, 176, 113, 17);
   save = Place(new QCheckBox(QStringLiteral("Save it to C:\\"), Panel4), 8, 192, 113, 17);
+  hl = Place(new QCheckBox(QStringLiteral("Half-Life"), Panel4), 136, 160, 113, 17);
   resizebutton = MakeButton(Panel4, "&Resize", 136, 8, 113);
   locatebutton = MakeButton(Panel4, "&Locate Halflife", 136, 40, 113);
   makewadbutton = MakeButton(Panel4, "&Make WAD", 136, 72, 113);
@@ -131,11 +134,16 @@ void TMainform::CreateControls() {
   exitbutton = MakeButton(Panel4, "E&xit", 136, 180, 113);
 
   // Result of the last resize.
-  infopanel = Place(new TPanel(client), 261, 144, 308, 37);
+  // Result of the last resize, the game edition and the last build.
+  infopanel = Place(new TPanel(client), 261, 144, 308, 64);
   Label5 = MakeLabel(infopanel, "Resize method used:", 8, 5, 110);
   Label6 = MakeLabel(infopanel, "Time used:", 8, 20, 110);
   Label9 = MakeLabel(infopanel, "", 120, 5, 180);
   Label10 = MakeLabel(infopanel, "", 120, 20, 180);
+  Label13 = MakeLabel(infopanel, "Game edition:", 8, 35, 110);
+  editionlabel = MakeLabel(infopanel, "", 120, 35, 180);
+  Label14 = MakeLabel(infopanel, "Last build:", 8, 50, 110);
+  buildlabel = MakeLabel(infopanel, "", 120, 50, 180);
 
   StatusBar = new TStatusBar(client, {140, 120, 120});
   StatusBar->setGeometry(0, ClientHeight() - 19, ClientWidth(), 19);
@@ -151,6 +159,16 @@ void TMainform::CreateControls() {
   Help1 = Info1->addAction(QStringLiteral("&Help"));
   FAG1 = Info1->addAction(QStringLiteral("&F.A.G"));
   About1 = Info1->addAction(QStringLiteral("&About"));
+  Game1 = MenuBar()->addMenu(QStringLiteral("&Game"));
+  auto* editions = new QActionGroup(Game1);
+  EditionAuto1 = Game1->addAction(QStringLiteral("Edition of the &located game"));
+  EditionSteam1 = Game1->addAction(QStringLiteral("&Steam edition (tempdecal.wad)"));
+  EditionOriginal1 = Game1->addAction(QStringLiteral("&Original edition (pldecal.wad)"));
+  for (QAction* action : {EditionAuto1, EditionSteam1, EditionOriginal1}) {
+    action->setCheckable(true);
+    editions->addAction(action);
+  }
+  EditionAuto1->setChecked(true);
 }
 
 void TMainform::ConnectHandlers() {
@@ -178,6 +196,11 @@ void TMainform::ConnectHandlers() {
   Connect(Help1, &QAction::triggered, w, [this] { Help1Click(); });
   Connect(FAG1, &QAction::triggered, w, [this] { FAG1Click(); });
   Connect(About1, &QAction::triggered, w, [this] { About1Click(); });
+  Connect(EditionAuto1, &QAction::triggered, w,
+          [this] { EditionChosen(EditionChoice::Automatic); });
+  Connect(EditionSteam1, &QAction::triggered, w, [this] { EditionChosen(EditionChoice::Steam); });
+  Connect(EditionOriginal1, &QAction::triggered, w,
+          [this] { EditionChosen(EditionChoice::Original); });
 
   DirectoryListBox->SetFileList(FileListBox);
   DriveComboBox->SetDirList(DirectoryListBox);

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "decal/game_edition.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/ui/form.h"
@@ -95,6 +96,7 @@ class TMainform : public TForm {
   QCheckBox* cs;
   QCheckBox* tfc;
   QCheckBox* save;
+  QCheckBox* hl;       // "Half-Life": the valve folder, Half-Life itself
   QFrame* Bevel1;
 
   TPanel* infopanel;
@@ -102,6 +104,10 @@ class TMainform : public TForm {
   QLabel* Label6;
   QLabel* Label9;
   QLabel* Label10;
+  QLabel* Label13;      // "Game edition:"
+  QLabel* editionlabel; // the edition builds are made for and the file they write
+  QLabel* Label14;      // "Last build:"
+  QLabel* buildlabel;   // what the last build's batch file left
 
   TStatusBar* StatusBar;
 
@@ -111,6 +117,10 @@ class TMainform : public TForm {
   QAction* Help1;
   QAction* FAG1;
   QAction* About1;
+  QMenu* Game1;              // the edition a build is made for
+  QAction* EditionAuto1;     // found from the located game folder
+  QAction* EditionSteam1;
+  QAction* EditionOriginal1;
 
   // ---- Handlers ----
   void FormCreate();
@@ -137,12 +147,18 @@ class TMainform : public TForm {
   void r7Click();
   void resizebuttonClick();
   void makewadbuttonClick();
+  void EditionChosen(EditionChoice choice);
 
   // Bits per pixel of the main picture by its pixel format (device-dependent and custom
   // give 0).
   int FullImageBitsPerPixel();
   // The filter-table row of the first checked filter button, r1 to r7; 0 when none is.
   int SelectedFilterIndex() const;
+  // The edition a build is made for: the menu's choice applied to the located folder.
+  GameEdition CurrentEdition() const;
+  // Shows the edition and its file, and colours the pixel total by its budget; the
+  // locator calls it when a folder is confirmed.
+  void ShowEdition();
 
   // Read access to the private state.
   bool GetGameDirLocated() const { return GameDirLocated; }
@@ -166,6 +182,7 @@ class TMainform : public TForm {
   // aside once a build has replaced it.
   const TBitmap& ResizeSource();
 
+  EditionChoice editionChoice = EditionChoice::Automatic;
   bool GameDirLocated = false;
   std::string GameDir;
   std::string BitmapFileName;

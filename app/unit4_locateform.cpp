@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "app/unit1_mainform.h"
+#include "decal/steam_game_search.h"
 #include "platform/dospath.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
@@ -10,8 +11,10 @@
 
 TLocateform* Locateform = nullptr;
 
-bool IsUnsafeBatchPath(const std::string& path) {
-  return path.find_first_of("\"\r\n") != std::string::npos;
+std::string GameFolderNotice(const std::string& dosFolder) {
+  const GameFolderProblem problem = FindGameFolderProblem(DosToHostPath(dosFolder));
+  if (problem == GameFolderProblem::BatchUnsafe) return kUnsafeGameFolder;
+  return GameFolderProblemText(problem);
 }
 
 TLocateform::TLocateform() {
@@ -47,18 +50,24 @@ void TLocateform::FileListBox1Change() {
   const std::string text = FileListBox1->Text();
   const bool found = SameText(text.substr(0, 6), "hl.exe") ||
                      (FileListBox1->Count() > 0 && SameText(FileListBox1->Item(0), "hl_linux"));
-  const bool unsafe = IsUnsafeBatchPath(DirectoryListBox1->Directory());
-  FileListBox1->SetNotice(found && unsafe ? kUnsafeGameFolder : "");
-  Button1->setEnabled(found && !unsafe);
+  const std::string notice = found ? GameFolderNotice(DirectoryListBox1->Directory()) : "";
+  FileListBox1->SetNotice(notice);
+  Button1->setEnabled(found && notice.empty());
 }
 
 void TLocateform::Button1Click() {
   const std::string folder = DirectoryListBox1->Directory();
-  if (IsUnsafeBatchPath(folder)) {
-    ShowWarning(kUnsafeGameFolder);
+  if (const std::string notice = GameFolderNotice(folder); !notice.empty()) {
+    ShowWarning(notice);
     return;
   }
   Mainform->GameDir = folder;
   Mainform->GameDirLocated = true;
+  Mainform->ShowEdition();
   Close();
+}
+
+void TLocateform::OpenAtSteamGame() {
+  const SteamGameSearch search = FindSteamGame(HomeFolder());
+  if (!search.gameFolder.empty()) DirectoryListBox1->SetDirectory(HostToDosPath(search.gameFolder));
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "decal/game_folder.h"
 #include "platform/ui/form.h"
 
 class QPushButton;
@@ -14,18 +15,15 @@ class TDirectoryListBox;
 class TDriveComboBox;
 class TFileListBox;
 
-// The file list's mask: the program file of either edition of the game.
-inline constexpr const char* kGameProgramMask = "hl.exe;hl_linux";
-
 // Shown in the file list's place when the game is found in a folder whose path holds a
-// double quote or a line break.
+// double quote or a line break; other problems show their own sentence.
 inline constexpr const char* kUnsafeGameFolder =
     "The game is here, but this path holds a double quote or a line break, which the "
     "batch file cannot take. Rename the folder.";
 
-// True when a folder path holds a character that would end a quoted batch-file
-// argument or the batch line itself: '"', CR or LF.
-bool IsUnsafeBatchPath(const std::string& path);
+// What the file list shows in its place when the game is found in a folder that cannot
+// be the game folder of a build (game_folder.h); empty when it can.
+std::string GameFolderNotice(const std::string& dosFolder);
 
 class TLocateform : public TForm {
  public:
@@ -38,6 +36,8 @@ class TLocateform : public TForm {
 
   void FileListBox1Change();
   void Button1Click();
+  // Shows the game found in the player's Steam folders, if any.
+  void OpenAtSteamGame();
 };
 
 extern TLocateform* Locateform;

@@ -113,6 +113,13 @@ void ProgramWindows::SetUp() {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   driveC_ = pattern;
   setenv("VEXILO_DRIVE_C", driveC_.c_str(), 1);
+  // The Steam search and the backups look below these: scratch folders too.
+  for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+    const char* old = getenv(name);
+    savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+  }
+  setenv("HOME", (driveC_ + "/home").c_str(), 1);
+  setenv("XDG_DATA_HOME", (driveC_ + "/data").c_str(), 1);
   SetDialogService(&dialogs_);
   Restart();
 }
@@ -121,6 +128,13 @@ void ProgramWindows::TearDown() {
   Stop();
   SetDialogService(nullptr);
   fs::current_path(startFolder_);
+  for (const auto& [name, value] : savedEnvironment_) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+  savedEnvironment_.clear();
   std::error_code ec;
   fs::remove_all(driveC_, ec);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -71,8 +73,9 @@ class ProgramWindows : public ::testing::Test {
   // SelectFile, then "&Load Bitmap".
   void LoadFile(const std::string& dosFolder, const std::string& name);
 
-  std::string driveC_;
+  std::string driveC_;  // drive c:; $HOME is its folder "home", $XDG_DATA_HOME "data"
   std::string startFolder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
   DialogRecorder dialogs_;
   std::unique_ptr<ImageModules> imageModules_;
   std::unique_ptr<TApplication> app_;

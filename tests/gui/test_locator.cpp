@@ -1,10 +1,16 @@
 // The game folder locator.
+#include <QLabel>
 #include <QPushButton>
+
+#include <filesystem>
 
 #include "app/unit1_mainform.h"
 #include "app/unit4_locateform.h"
+#include "platform/dospath.h"
 #include "platform/ui/filectrls.h"
 #include "tests/gui/gui_support.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -122,5 +128,39 @@ TEST_P(UnsafeFolder, KeepsOkDisabledAndSaysWhy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, UnsafeFolder, ::testing::Values("\"", "\n", "\r"));
+
+// Folders that cannot be a game folder for other reasons: Vexilo's own working folders,
+// which a build deletes, and a backslash in a name, which a DOS path reads as two names.
+TEST_F(Locator, RefusesTheWorkingFoldersAndBackslashNames) {
+  struct Case {
+    std::string folder;  // below drive c:
+    GameFolderProblem problem;
+  } cases[] = {
+      {"mydecal", GameFolderProblem::WorkFolder},
+      {"mydecal\\game", GameFolderProblem::WorkFolder},
+      {"My halflife QZD color logo", GameFolderProblem::WorkFolder},
+  };
+  TLocateform& l = *Locateform;
+  for (const auto& c : cases) {
+    MakeFolder(c.folder);
+    WriteFileBytes(HostC(c.folder + "\\hl.exe"), {1});
+    ASSERT_TRUE(l.DirectoryListBox1->SetDirectory("c:\\" + c.folder)) << c.folder;
+    EXPECT_FALSE(l.Button1->isEnabled()) << c.folder;
+    EXPECT_EQ(l.FileListBox1->Notice(), GameFolderProblemText(c.problem)) << c.folder;
+  }
+}
+
+TEST_F(Locator, OpensAtTheGameInTheSteamFolders) {
+  const std::string game = driveC_ + "/home/.steam/steam/steamapps/common/Half-Life";
+  fs::create_directories(game + "/cstrike");
+  WriteFileBytes(game + "/hl_linux", {1});
+  Mainform->locatebutton->click();
+  TLocateform& l = *Locateform;
+  EXPECT_EQ(l.DirectoryListBox1->Directory(), HostToDosPath(game));
+  EXPECT_TRUE(l.Button1->isEnabled());
+  l.Button1->click();
+  EXPECT_TRUE(Mainform->GetGameDirLocated());
+  EXPECT_EQ(Mainform->editionlabel->text(), "Steam: tempdecal.wad");
+}
 
 }  // namespace

@@ -104,14 +104,14 @@ TEST_F(MainWindow, ControlsSitAtTheirPlaces) {
   const Place places[] = {
       {"loadfilepanel", m.loadfilepanel, {0, 0, 569, 141}},
       {"Panel1", m.Panel1, {0, 144, 257, 111}},
-      {"fullviewpanel", m.fullviewpanel, {261, 184, 308, 289}},
+      {"fullviewpanel", m.fullviewpanel, {261, 211, 308, 262}},
       {"Panel4", m.Panel4, {0, 259, 257, 214}},
-      {"infopanel", m.infopanel, {261, 144, 308, 37}},
+      {"infopanel", m.infopanel, {261, 144, 308, 64}},
   };
   for (const Place& p : places) EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
   EXPECT_EQ(m.previewpanel->size(), QSize(132, 100));
   EXPECT_EQ(m.previewimage->size(), QSize(127, 98));
-  EXPECT_EQ(m.fullimage->size(), QSize(300, 284));
+  EXPECT_EQ(m.fullimage->size(), QSize(300, 257)) << "room for the tallest logo, 256";
   EXPECT_EQ(m.StatusBar->geometry().bottom(), m.ClientHeight() - 1);
   EXPECT_EQ(m.StatusBar->width(), m.ClientWidth());
   // Outer 578 x 540: a 4-pixel frame, a caption bar and a menu bar of 19 pixels each.

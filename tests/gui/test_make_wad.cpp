@@ -2,8 +2,10 @@
 // stored 256-colour picture with its blue marker, the status bar and the log, a second
 // build, and "&Resize" after a build. This test program's folder holds no batch
 // interpreter, so the batch file is written but nothing runs it.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -152,12 +154,19 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Idle");
   const std::string time = Mainform->StatusBar->PanelText(spTime);
   EXPECT_TRUE(time.starts_with("Time: ") && time.ends_with(" mS")) << time;
+  // The build section, then what the batch file left: this program's folder holds no
+  // interpreter, so the batch file did not run.
   const int n = Mainform->log.Count();
-  ASSERT_GE(n, 4);
-  EXPECT_EQ(Mainform->log[n - 4], "[Script information]");
-  EXPECT_EQ(Mainform->log[n - 3], "Script Header: ");
-  EXPECT_EQ(Mainform->log[n - 2], "HL Directory : c:\\Half Life");
+  ASSERT_GE(n, 8);
+  EXPECT_EQ(Mainform->log[n - 8], "[Script information]");
+  EXPECT_EQ(Mainform->log[n - 7], "Script Header: ");
+  EXPECT_EQ(Mainform->log[n - 6], "HL Directory : c:\\Half Life");
+  EXPECT_EQ(Mainform->log[n - 5], "");
+  EXPECT_EQ(Mainform->log[n - 4], "[Build result]");
+  EXPECT_EQ(Mainform->log[n - 3], "No WAD was kept: no destination box is ticked.");
+  EXPECT_EQ(Mainform->log[n - 2], "The batch file did not run to its end.");
   EXPECT_EQ(Mainform->log[n - 1], "");
+  EXPECT_EQ(Mainform->buildlabel->text(), "No WAD was kept: no destination box is ticked.");
   // The script and the batch file are written; the lists are ready for the next build.
   EXPECT_TRUE(std::filesystem::exists(HostC("mydecal\\pldecal.ls")));
   EXPECT_TRUE(std::filesystem::exists(HostC("lumpy.bat")));
@@ -175,8 +184,10 @@ TEST_F(MakeWadButton, BuildSectionNamesTheDestinationOfTheCheckedBoxes) {
   Mainform->makewadbutton->click();
   ASSERT_TRUE(dialogs_.boxes.empty());
   const int n = Mainform->log.Count();
-  EXPECT_EQ(Mainform->log[n - 3], "Script Header: $DEST    \"c:\\Half Life\\tfc\\pldecal.wad\"");
-  EXPECT_EQ(Mainform->log[n - 2], "HL Directory : c:\\Half Life");
+  EXPECT_EQ(Mainform->log[n - 7], "Script Header: $DEST    \"c:\\Half Life\\tfc\\pldecal.wad\"");
+  EXPECT_EQ(Mainform->log[n - 6], "HL Directory : c:\\Half Life");
+  EXPECT_TRUE(Mainform->buildlabel->text().startsWith("not made tfc/pldecal.wad: the folder "))
+      << Mainform->buildlabel->text().toStdString();
 }
 
 // The second build saves the 8-bit result of the first, which the reader hands back as
@@ -279,6 +290,60 @@ TEST_F(MakeWadButton, FailedSaveIsShownAndLeavesTheStatePanelAsItWas) {
   EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Making WAD...");
   EXPECT_EQ(Mainform->StatusBar->PanelText(spTime), "Time:");
   EXPECT_EQ(Mainform->script.Count(), 3);
+}
+
+// The edition: found from the located folder or chosen in the Game menu; it names the
+// file, sets the budget of the pixel total and of the build's check.
+TEST_F(MakeWadButton, TheEditionDecidesTheBudgetAndTheFile) {
+  TMainform& m = *Mainform;
+  EXPECT_EQ(m.editionlabel->text(), "original: pldecal.wad") << "no game located yet";
+  LoadPicture(112, 128);
+  EXPECT_EQ(m.Label7->Caption(), "14336");
+  EXPECT_EQ(m.Label7->Color(), QColor(255, 0, 0));
+  Locate();
+  m.makewadbutton->click();
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, "Total pixels must not exceed 12288!");
+
+  // The native program makes the folder the Steam edition.
+  WriteFileBytes(HostC("Half Life\\hl_linux"), {1});
+  Locate();
+  EXPECT_EQ(m.editionlabel->text(), "Steam: tempdecal.wad");
+  EXPECT_EQ(m.Label7->Color(), QColor(0, 128, 0));
+  m.cs->click();
+  m.hl->click();
+  MakeFolder("Half Life\\cstrike");
+  m.makewadbutton->click();
+  EXPECT_EQ(dialogs_.boxes.size(), 1u) << dialogs_.boxes.back().text;
+  EXPECT_TRUE(ReadFileBytes(HostC("mydecal\\pldecal.ls")).starts_with(
+      "$DEST    \"c:\\Half Life\\cstrike\\tempdecal.wad\"\r\n"));
+  EXPECT_NE(ReadFileBytes(HostC("lumpy.bat"))
+                .find("copy \"c:\\Half Life\\cstrike\\tempdecal.wad\" "
+                      "\"c:\\Half Life\\valve\\tempdecal.wad\""),
+            std::string::npos);
+
+  // The menu overrides what the folder says.
+  m.EditionOriginal1->trigger();
+  EXPECT_EQ(m.editionlabel->text(), "original: pldecal.wad");
+  EXPECT_EQ(m.Label7->Color(), QColor(255, 0, 0));
+  m.EditionAuto1->trigger();
+  EXPECT_EQ(m.editionlabel->text(), "Steam: tempdecal.wad");
+}
+
+TEST_F(MakeWadButton, AFileThatHidesTheLogoIsNamedInAWarning) {
+  TMainform& m = *Mainform;
+  WriteFileBytes(HostC("Half Life\\hl_linux"), {1});
+  MakeFolder("Half Life\\cstrike");
+  MakeFolder("Half Life\\cstrike_german");
+  WriteFileBytes(HostC("Half Life\\cstrike_german\\tempdecal.wad"), {1});
+  LoadPicture(64, 64);
+  Locate();
+  m.cs->click();
+  m.makewadbutton->click();
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
+  EXPECT_NE(dialogs_.boxes[0].text.find("cstrike_german/tempdecal.wad"), std::string::npos)
+      << dialogs_.boxes[0].text;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // loads a picture, finds the game folder with the locator, checks boxes and presses
 // the button; the batch file runs (vexilo-cmd and qlumpy lie beside this program) and
 // the WAD lands where the lump script says, the working folder goes or is renamed.
+#include <QLabel>
 #include <QCheckBox>
 #include <QPushButton>
 #include <chrono>
@@ -129,12 +130,24 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
   EXPECT_EQ(fs::exists(HostC("Half Life/cstrike/pldecal.wad")), c.cs);
   EXPECT_EQ(fs::exists(HostC("Half Life/tfc/pldecal.wad")), c.tfc);
 
-  const int n = m.log.Count();
-  ASSERT_GE(n, 4);
-  EXPECT_EQ(m.log[n - 4], "[Script information]");
-  EXPECT_EQ(m.log[n - 3], std::string("Script Header: ") + c.scriptHeader);
-  EXPECT_EQ(m.log[n - 2], "HL Directory : c:\\Half Life");
-  EXPECT_EQ(m.log[n - 1], "");
+  // The build section, then what the batch file left, in the log and in the window.
+  int section = m.log.Count() - 1;
+  while (section >= 0 && m.log[section] != "[Script information]") --section;
+  ASSERT_GE(section, 0);
+  EXPECT_EQ(m.log[section + 1], std::string("Script Header: ") + c.scriptHeader);
+  EXPECT_EQ(m.log[section + 2], "HL Directory : c:\\Half Life");
+  EXPECT_EQ(m.log[section + 3], "");
+  EXPECT_EQ(m.log[section + 4], "[Build result]");
+  std::vector<std::string> made;
+  for (int k = section + 5; k < m.log.Count() && !m.log[k].empty(); ++k)
+    if (m.log[k].starts_with("made ")) made.push_back(m.log[k]);
+  EXPECT_EQ(made.size(), c.wads.size());
+  for (const auto& line : made) EXPECT_NE(line.find(" (96 x 128, colour)"), std::string::npos) << line;
+  if (c.save) EXPECT_TRUE(made.back().ends_with(" in " + HostC(kSaved))) << "the saved folder's host path";
+  if (c.wads.empty())
+    EXPECT_EQ(m.buildlabel->text(), "No WAD was kept: no destination box is ticked.");
+  else
+    EXPECT_TRUE(m.buildlabel->text().startsWith("made ")) << m.buildlabel->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChoice, MakeWadChain, ::testing::ValuesIn(kChain),
