@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCorpus = fs::path(VEXILO_TESTDATA) / "bmpsuite";
-const fs::path kResults = fs::path(__FILE__).parent_path() / "bmp_corpus_results.csv";
+// Beside this file, found through the test data folder the build names.
+const fs::path kResults = fs::path(VEXILO_TESTDATA).parent_path() / "imaging" / "bmp_corpus_results.csv";
 
 // ---- Small CSV reader (quoted fields, doubled quotes) -----------------------------------
 std::vector<std::string> SplitCsvLine(const std::string& line) {
