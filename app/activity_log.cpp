@@ -44,3 +44,9 @@ void AppendBuildResultSection(TStringList& log, const std::vector<std::string>& 
   for (const auto& line : lines) log.Add(line);
   log.Add("");
 }
+
+void AppendWarningSection(TStringList& log, const std::string& message) {
+  log.Add("[Warning]");
+  log.Add(message);
+  log.Add("");
+}

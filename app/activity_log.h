@@ -25,6 +25,10 @@ void AppendResizeSection(TStringList& log, std::string_view filterName, int widt
 void AppendBuildSection(TStringList& log, const std::string& scriptHeader,
                         const std::string& gameDir);
 
-// After a build's batch file has run (or a build's warning or news): one line each,
-// under "[Build result]".
+// After a build's batch file has run (or a build's news): one line each, under
+// "[Build result]".
 void AppendBuildResultSection(TStringList& log, const std::vector<std::string>& lines);
+
+// A warning of a build that goes on (many see-through pixels, a file that hides the
+// logo): "[Warning]" and the message.
+void AppendWarningSection(TStringList& log, const std::string& message);

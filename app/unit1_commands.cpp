@@ -248,7 +248,8 @@ void TMainform::makewadbuttonClick() {
                       .save = save->isChecked(),
                       .hl = hl->isChecked(),
                       .edition = CurrentEdition()},
-                     {script, batch, Memo1}};
+                     {script, batch, Memo1},
+                     ChosenColours()};
   bool started = false;
   MakeWadView view;
   view.refuse = [](const std::string& message) { ShowWarning(message); };
@@ -267,11 +268,13 @@ void TMainform::makewadbuttonClick() {
   view.scriptWritten = [this](const std::string& scriptHeader) {
     AppendBuildSection(log, scriptHeader, GameDir);
   };
-  std::vector<std::string> news;
-  view.warn = [&news](const std::string& message) {
-    news.push_back("warning: " + message);
+  // Warnings go to the log at once and in a box: the build goes on, but the logo may
+  // not look as the player expects.
+  view.warn = [this](const std::string& message) {
+    AppendWarningSection(log, message);
     ShowWarning(message);
   };
+  std::vector<std::string> news;
   view.note = [&news](const std::string& message) { news.push_back(message); };
   view.batchDone = [this, &news](const DecalReport& report) {
     news.insert(news.end(), report.lines.begin(), report.lines.end());

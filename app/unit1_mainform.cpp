@@ -169,6 +169,24 @@ void TMainform::CreateControls() {
     editions->addAction(action);
   }
   EditionAuto1->setChecked(true);
+
+  // The logo's colours, after the menus above.
+  Colours1 = MenuBar()->addMenu(QStringLiteral("&Colours"));
+  auto* coloursGroup = new QActionGroup(Colours1);
+  ReducedColours1 = coloursGroup->addAction(QStringLiteral("&Reduced colours"));
+  ClassicColours1 = coloursGroup->addAction(QStringLiteral("&Classic colours"));
+  BestPalette1 = coloursGroup->addAction(QStringLiteral("&Best palette"));
+  for (QAction* item : coloursGroup->actions()) {
+    item->setCheckable(true);
+    Colours1->addAction(item);
+  }
+  ReducedColours1->setChecked(true);
+}
+
+LogoColours TMainform::ChosenColours() const {
+  if (ClassicColours1->isChecked()) return LogoColours::Classic;
+  if (BestPalette1->isChecked()) return LogoColours::Best;
+  return LogoColours::Reduced;
 }
 
 void TMainform::ConnectHandlers() {

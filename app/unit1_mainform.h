@@ -16,6 +16,7 @@
 #include <string>
 
 #include "decal/game_edition.h"
+#include "decal/logo_colours.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/ui/form.h"
@@ -121,6 +122,12 @@ class TMainform : public TForm {
   QAction* EditionAuto1;     // found from the located game folder
   QAction* EditionSteam1;
   QAction* EditionOriginal1;
+  // The logo's colours (decal/logo_colours.h): three exclusive checkable items,
+  // "&Reduced colours" checked at start.
+  QMenu* Colours1;
+  QAction* ReducedColours1;
+  QAction* ClassicColours1;
+  QAction* BestPalette1;
 
   // ---- Handlers ----
   void FormCreate();
@@ -159,6 +166,8 @@ class TMainform : public TForm {
   // Shows the edition and its file, and colours the pixel total by its budget; the
   // locator calls it when a folder is confirmed.
   void ShowEdition();
+  // The colours the "Colours" menu has checked.
+  LogoColours ChosenColours() const;
 
   // Read access to the private state.
   bool GetGameDirLocated() const { return GameDirLocated; }

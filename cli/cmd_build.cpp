@@ -1,5 +1,6 @@
 // vexilo-make build IN.bmp --game DIR|auto [--size WxH] [--filter NAME] [--cs] [--tfc]
 //                   [--hl] [--save] [--edition steam|original] [--wait]
+//                   [--colours reduced|classic|best]
 // What "&Load Bitmap", "&Resize" and "&Make WAD" do, with the same checks and messages.
 #include <cstdio>
 #include <filesystem>
@@ -71,13 +72,15 @@ void RunBuild(const std::vector<std::string>& args) {
                                  {"hl", false},
                                  {"save", false},
                                  {"edition", true},
-                                 {"wait", false}},
+                                 {"wait", false},
+                                 {"colours", true}},
                                 1);
   const FilterEntry& filter =
       FilterNamed(parsed.Value("filter", std::string(FilterTable[DefaultFilterRow].Name)));
   const bool resize = parsed.Has("size");
   const SizeText size = resize ? ParseSizeText(parsed.Value("size", "")) : SizeText{};
   const EditionChoice editionChoice = EditionNamed(parsed.Value("edition", ""));
+  const LogoColours colours = ColoursOption(parsed.Value("colours", "reduced"));
   const bool located = parsed.Has("game");
   const std::string gameDir = located ? LocateGameFolder(parsed.Value("game", "")) : "";
   if (!IsDosWritableHostPath(ProgramFileHostPath()))
@@ -103,7 +106,7 @@ void RunBuild(const std::vector<std::string>& args) {
                          .hl = parsed.Has("hl"),
                          .edition = ResolveEdition(editionChoice, gameDir)};
   MakeWadState state{mainPicture, workingPicture, located, gameDir, ProgramDir(), boxes,
-                     DecalLists{script, batch, memo1}};
+                     DecalLists{script, batch, memo1}, colours};
   std::string refusal;
   std::string time;
   DecalReport report;
@@ -113,7 +116,7 @@ void RunBuild(const std::vector<std::string>& args) {
   view.setTime = [&](const std::string& text) { time = text; };
   view.scriptWritten = [](const std::string&) {};
   view.warn = [](const std::string& message) {
-    std::fprintf(stderr, "warning: %s\n", message.c_str());
+    std::fprintf(stderr, "vexilo-make build: warning: %s\n", message.c_str());
   };
   view.note = [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
   view.batchDone = [&](const DecalReport& done) { report = done; };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "decal/logo_colours.h"
 #include "resample/filters.h"
 
 struct CommandSpec {
@@ -26,3 +27,7 @@ void RunCheck(const std::vector<std::string>& args);
 // The FilterTable row of a name, letter case ignored; UsageError naming the filters
 // when there is none.
 const FilterEntry& FilterNamed(const std::string& name);
+
+// The value of --colours ("reduced", "classic" or "best", letter case ignored; Reduced
+// when the option is absent); UsageError for another word.
+LogoColours ColoursOption(const std::string& value);

@@ -15,6 +15,13 @@ int QuantizerThreshold(int distinctKeys) {
   return 20;
 }
 
+int LowerQuantizerThreshold(int threshold) {
+  static constexpr int kSteps[] = {20, 15, 10, 5, 2, 1, 0};
+  for (int step : kSteps)
+    if (step < threshold) return step;
+  return -1;
+}
+
 namespace {
 
 constexpr uint16_t CounterLimit = 65535;
@@ -55,8 +62,18 @@ void QuantizeColors(const TDibGraphic& image, PaletteRecord& palette, uint16_t w
   // Keys in ascending order, so the list comes out sorted without a sort.
   std::vector<ColorKey> candidates;
   candidates.reserve(static_cast<size_t>(distinct));
-  for (int key = 0; key < ColorKeyCount; ++key)
-    if (histogram[key] > threshold) candidates.push_back(static_cast<ColorKey>(key));
+  auto takeCandidates = [&](int t) {
+    candidates.clear();
+    for (int key = 0; key < ColorKeyCount; ++key)
+      if (histogram[key] > t) candidates.push_back(static_cast<ColorKey>(key));
+  };
+  takeCandidates(threshold);
+  // Too few cells pass: lower the threshold step by step rather than fill the palette
+  // with black (a smooth gradient or a grainy photo passes almost no cell at its
+  // table threshold). Where the table's threshold gives enough, nothing changes.
+  for (int t = LowerQuantizerThreshold(threshold);
+       static_cast<int>(candidates.size()) < n && t >= 0; t = LowerQuantizerThreshold(t))
+    takeCandidates(t);
   const int m = static_cast<int>(candidates.size());
 
   if (m > n) SelectSpreadColors(candidates, n, progress);

@@ -2,8 +2,8 @@
 // 256 colours.
 //
 // Colours are counted at 5 bits per channel (the colour key). The keys that occur more
-// often than a threshold, which depends on how many distinct keys the picture has,
-// become candidates, each as the lower corner of its cell (channels multiples of 8, so
+// often than a threshold, which depends on how many distinct keys the picture has (and
+// is lowered when too few keys pass it), become candidates, each as the lower corner of its cell (channels multiples of 8, so
 // white becomes (248, 248, 248)). When more candidates pass than are wanted, a
 // well-spread subset is picked (quantizer_selection.h): first the colour nearest to
 // white, then again and again the one least crowded by those already picked.
@@ -51,13 +51,21 @@ inline constexpr int MaxQuantizedColors = 256;
 //   below 1250: 2; 1250-2499: 5; 2500-4999: 10; 5000-9999: 15; 10000 or more: 20.
 int QuantizerThreshold(int distinctKeys);
 
+// The threshold tried next when fewer keys pass than colours are wanted: the largest of
+// 20, 15, 10, 5, 2, 1, 0 below threshold, or -1 below 0 (at 0 every occupied key passes).
+int LowerQuantizerThreshold(int threshold);
+
 // Fills palette with the colours chosen for image (read through Width, Height and
 // GetPixel; any of the six formats). wanted above 256 is taken as 256.
 //
+// When fewer keys pass the threshold than colours are wanted, the candidates are taken
+// again with LowerQuantizerThreshold, step by step, until enough pass or the threshold
+// is 0. Where the table's threshold gives enough, the result is as without this step.
+//
 // The record is cleared, its version set to 0x300 and its count to the wanted number,
-// even when fewer candidates pass: the first min(wanted, candidates) entries hold the
-// chosen colours (in key order when no selection was needed), the rest stay black with
-// flags 0. progress (may be empty) hears of the selection only, not of the counting,
+// even when fewer candidates pass (the picture has fewer occupied keys): the first
+// min(wanted, candidates) entries hold the chosen colours (in key order when no
+// selection was needed), the rest stay black with flags 0. progress (may be empty) hears of the selection only, not of the counting,
 // and nothing when no selection is needed.
 void QuantizeColors(const TDibGraphic& image, PaletteRecord& palette, uint16_t wanted,
                     const QuantizeProgress& progress);

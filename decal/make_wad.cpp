@@ -2,9 +2,12 @@
 
 #include <exception>
 
+#include "colour/best_palette.h"
 #include "colour/image_format_transform.h"
+#include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "platform/dospath.h"
+#include "platform/streams.h"
 #include "platform/system.h"
 
 namespace {
@@ -24,15 +27,20 @@ std::string FailedCheck(TBitmap& picture, const MakeWadState& state) {
 // The pure blue that marks pixel (1, 1), in the platform's colour encoding.
 constexpr TColor kMarkerBlue = static_cast<TColor>(0x00FF0000);
 
-// Reduces the working picture to 256 colours in place. Any failure is handed back so
-// that the picture is still saved and marked before it is reported.
-std::exception_ptr ReduceToPalette(TDibGraphic& picture) {
+// Reduces the working picture to 256 colours in place, with the quantizer or the best
+// palette. Any failure is handed back so that the picture is still saved and marked
+// before it is reported.
+std::exception_ptr ReduceToPalette(TDibGraphic& picture, LogoColours colours) {
   try {
-    TImageFormatTransform transform;
-    transform.TargetFormat = ImageFormat::imfPalette8;
-    transform.Dither = true;
-    transform.Quantize = true;
-    transform.Apply(picture);
+    if (colours == LogoColours::Best) {
+      if (picture.Format() != ImageFormat::imfPalette8) ReduceToBestPalette(picture, 256, true);
+    } else {
+      TImageFormatTransform transform;
+      transform.TargetFormat = ImageFormat::imfPalette8;
+      transform.Dither = true;
+      transform.Quantize = true;
+      transform.Apply(picture);
+    }
   } catch (...) {
     return std::current_exception();
   }
@@ -53,6 +61,21 @@ void ProtectPlayerDecals(const MakeWadState& state, const MakeWadView& view) {
       view.warn("The game reads " + hiding + " before " + destination.label +
                 ", so it will not show the new logo; remove or rename that file.");
   }
+}
+
+// The reduced picture keeps its colours (LogoColours::Reduced and Best): the final
+// 8-bit picture goes to the main picture and the file. Returns the see-through count.
+int StoreKeptColours(const TDibGraphic& reduced, TBitmap& result) {
+  IndexedLogo logo = IndexedLogoOf(reduced);
+  const int seeThrough = KeepReducedColours(logo);
+  TBitmapGraphic final;
+  StoreIndexedLogo(logo, final, reduced.XDpi(), reduced.YDpi());
+  TMemoryStream file;
+  final.SaveToStream(file);
+  file.Seek(0, TSeekOrigin::soBeginning);
+  result.LoadFromStream(file);
+  result.SaveToFile(kDecalBitmapPath);
+  return seeThrough;
 }
 
 }  // namespace
@@ -85,18 +108,30 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
   auto* working = dynamic_cast<TDibGraphic*>(state.workingPicture.Graphic());
   if (!working) throw EInvalidCast(SInvalidCast);
 
-  const std::exception_ptr reductionError = ReduceToPalette(*working);
+  const std::exception_ptr reductionError = ReduceToPalette(*working, state.colours);
 
-  // Whatever the reduction did: save it, give the main picture the result as an 8-bit
-  // picture of the halftone palette with its blue marker, and save that.
-  working->SaveToFile(kDecalBitmapPath);
   TBitmap& result = state.mainPicture.Bitmap();
-  result.LoadFromFile(kDecalBitmapPath);
-  result.SetPixelFormat(TPixelFormat::pf24bit);
-  result.Canvas().SetPixel(1, 1, kMarkerBlue);
-  result.SetPixelFormat(TPixelFormat::pf8bit);
-  result.SaveToFile(kDecalBitmapPath);
-  if (reductionError) std::rethrow_exception(reductionError);
+  int seeThrough;
+  if (state.colours == LogoColours::Classic || reductionError ||
+      working->Format() != ImageFormat::imfPalette8) {
+    // Classic colours, and whatever a failed reduction left: save it, give the main
+    // picture the result as an 8-bit picture of the halftone palette with its blue
+    // marker, and save that.
+    working->SaveToFile(kDecalBitmapPath);
+    result.LoadFromFile(kDecalBitmapPath);
+    result.SetPixelFormat(TPixelFormat::pf24bit);
+    result.Canvas().SetPixel(kMarkerX, kMarkerY, kMarkerBlue);
+    result.SetPixelFormat(TPixelFormat::pf8bit);
+    result.SaveToFile(kDecalBitmapPath);
+    if (reductionError) std::rethrow_exception(reductionError);
+    seeThrough = CountHalftoneSeeThrough(result);
+  } else {
+    seeThrough = StoreKeptColours(*working, result);
+  }
+  if (view.warn) {
+    const std::string warning = SeeThroughWarning(seeThrough, result.Width(), result.Height());
+    if (!warning.empty()) view.warn(warning);
+  }
 
   const std::string scriptHeader = WriteLumpScript(state.lists, state.gameDir, state.boxes);
   view.scriptWritten(scriptHeader);

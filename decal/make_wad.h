@@ -11,6 +11,11 @@
 //   width not one of 16, 32, ..., 256    "Width must be divisible by 16!"
 //   height not one of them               "height must be divisible by 16!"
 //
+// The colours of the stored picture follow state.colours (decal/logo_colours.h): the
+// reduction is the quantizer's, or the best palette's for LogoColours::Best; Classic
+// converts the marked picture to the halftone palette. When more than 1 % of the
+// pixels turn see-through, view.warn hears how many.
+//
 // Failures of a step (a file that cannot be written, a picture a reader rejects, an
 // error inside the colour reduction) are raised as exceptions and end the command at
 // that step; files written before stay. A failure of the colour reduction is raised
@@ -29,6 +34,7 @@
 
 #include "decal/decal_build.h"
 #include "decal/decal_keeping.h"
+#include "decal/logo_colours.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 
@@ -53,6 +59,7 @@ struct MakeWadState {
   std::string programDir;    // ends with '\'
   DecalBoxes boxes;          // the destinations and the edition
   DecalLists lists;          // script template, batch lines, copy list
+  LogoColours colours = LogoColours::Reduced;  // how the reduced picture becomes the logo
 };
 
 // How the command talks to its caller.
@@ -66,7 +73,8 @@ struct MakeWadView {
   // Called once the lump script is written, with its first line (the activity log's
   // build section).
   std::function<void(const std::string& scriptHeader)> scriptWritten;
-  // A warning that does not stop the build (may be empty).
+  // A warning that does not stop the build: many see-through pixels, a file that hides
+  // the logo (may be empty).
   std::function<void(const std::string& message)> warn = {};
   // A line of news: a backup made (may be empty).
   std::function<void(const std::string& message)> note = {};

@@ -7,11 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "colour/best_palette.h"
 #include "colour/dither.h"
 #include "colour/image_format_transform.h"
 #include "colour/quantizer.h"
 #include "colour/quantizer_selection.h"
 #include "tests/colour/colour_test_support.h"
+#include "decal/logo_colours.h"
 #include "tests/colour/reference_selection.h"
 
 namespace {
@@ -110,5 +112,57 @@ void BM_Convert256(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Convert256)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+
+// Pictures whose table threshold passes too few cells, so that the quantizer lowers it:
+// a three-channel gradient (3488 distinct keys, none above 10), noise (every cell
+// passes only at 0: the most candidates there are), and grain over a photograph.
+std::unique_ptr<TDibGraphic> Lowered(int kind) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> level(0, 255), grain(-24, 24);
+  const auto photo = Photo(96, 128);
+  auto clamp = [](int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); };
+  auto triangle = [](int v) { return std::abs(v % 510 - 255); };
+  return colour_test::MakeRgbImage(96, 128, [&](int x, int y) -> ColorWord {
+    switch (kind) {
+      case 0: return MakeColorWord(clamp(x * 255 / 95), clamp(y * 255 / 127), clamp(triangle((x + y) * 4)));
+      case 1: return MakeColorWord(clamp(level(random)), clamp(level(random)), clamp(level(random)));
+      default: {
+        const ColorWord c = photo->GetPixel(x, y);
+        return MakeColorWord(clamp(RedOf(c) + grain(random)), clamp(GreenOf(c) + grain(random)),
+                             clamp(BlueOf(c) + grain(random)));
+      }
+    }
+  });
+}
+
+// The reduced colours of "&Make WAD" at 96 x 128: quantize (lowering the threshold where
+// needed), dither, and make the final picture (marker, see-through pixels, entry 255).
+void BM_ReducedColours(benchmark::State& state) {
+  const auto image = state.range(0) < 0 ? Photo(96, 128) : Lowered(static_cast<int>(state.range(0)));
+  TImageFormatTransform transform;
+  transform.TargetFormat = ImageFormat::imfPalette8;
+  TDibGraphic reduced;
+  for (auto _ : state) {
+    transform.ApplyOnDest(*image, reduced);
+    IndexedLogo logo = IndexedLogoOf(reduced);
+    benchmark::DoNotOptimize(KeepReducedColours(logo));
+  }
+}
+BENCHMARK(BM_ReducedColours)->ArgName("photo_gradient_noise_grain")->Arg(-1)->Arg(0)->Arg(1)->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+
+// The best palette at 96 x 128, with its dithering, and the final picture.
+void BM_BestPalette(benchmark::State& state) {
+  const auto source = state.range(0) < 0 ? Photo(96, 128) : Lowered(static_cast<int>(state.range(0)));
+  TDibGraphic image;
+  for (auto _ : state) {
+    image.Assign(source.get());
+    ReduceToBestPalette(image, 256, true);
+    IndexedLogo logo = IndexedLogoOf(image);
+    benchmark::DoNotOptimize(KeepReducedColours(logo));
+  }
+}
+BENCHMARK(BM_BestPalette)->ArgName("photo_gradient_noise_grain")->Arg(-1)->Arg(0)->Arg(1)->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

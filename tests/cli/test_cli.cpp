@@ -221,6 +221,9 @@ TEST_F(CliTest, ReduceWritesAnIndexedBitmap) {
       {{}, 8, 256},
       {{"--colors", "16"}, 4, 16},
       {{"--no-dither", "--no-quantize"}, 8, 256},
+      {{"--colours", "classic"}, 8, 256},
+      {{"--colours", "best"}, 8, 256},
+      {{"--colours", "Best", "--colors", "16", "--no-dither"}, 4, 16},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"reduce", Path("in.bmp"), Path("out.bmp")};
@@ -237,6 +240,34 @@ TEST_F(CliTest, ReduceWritesAnIndexedBitmap) {
   ProcessResult bad = RunProcess(kTool, {"reduce", Path("in.bmp"), Path("x.bmp"), "--colors", "8"});
   EXPECT_EQ(bad.exitStatus, 2);
   EXPECT_NE(bad.err.find("--colors takes 256 or 16"), std::string::npos);
+  const struct {
+    std::vector<std::string> extra;
+    const char* message;
+  } refused[] = {
+      {{"--colours", "halftone"}, "--colours takes reduced, classic or best"},
+      {{"--colours", "best", "--no-quantize"}, "takes no --no-quantize"},
+  };
+  for (const auto& c : refused) {
+    std::vector<std::string> args{"reduce", Path("in.bmp"), Path("x.bmp")};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    ProcessResult r = RunProcess(kTool, args);
+    EXPECT_EQ(r.exitStatus, 2) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("x.bmp")));
+  }
+}
+
+// The best palette: the picture's colours, the last entry pure blue and unused.
+TEST_F(CliTest, ReduceWithTheBestPaletteKeepsItsLastEntryForBlue) {
+  WriteBytes(Path("in.bmp"), PatternBmp(96, 128));
+  ProcessResult r = RunProcess(kTool, {"reduce", Path("in.bmp"), Path("out.bmp"), "--colours", "best"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const auto out = ReadBytes(Path("out.bmp"));
+  ASSERT_EQ(out.size(), 54u + 1024u + 96u * 128u);
+  EXPECT_EQ(Get32(out, 54 + 4 * 255), 0x000000FFu) << "blue, green, red, 0";
+  size_t used255 = 0;
+  for (size_t i = 54 + 1024; i < out.size(); ++i) used255 += out[i] == 255;
+  EXPECT_EQ(used255, 0u);
 }
 
 class CliBuildTest : public CliTest {
@@ -317,6 +348,29 @@ TEST_F(CliBuildTest, WaitsForTheWadsOfEveryBox) {
   EXPECT_TRUE(fs::exists(drive_ / "My halflife QZD color logo" / "logo.bmp"));
   EXPECT_FALSE(fs::exists(drive_ / "mydecal"));
   EXPECT_FALSE(fs::exists(drive_ / "lumpy.bat"));
+}
+
+// The colours: a picture painted mostly in pure blue warns on standard error and builds;
+// an unknown word is a usage error.
+TEST_F(CliBuildTest, WarnsOfManySeeThroughPixelsInEveryColourWay) {
+  std::vector<uint8_t> bmp = PatternBmp(96, 128);
+  for (size_t i = 54; i < 54 + 96 * 3 * 100; i += 3) bmp[i] = 255, bmp[i + 1] = 0, bmp[i + 2] = 0;
+  WriteBytes(Path("in.bmp"), bmp);
+  for (const char* colours : {"reduced", "classic", "best"}) {
+    // --wait: the batch file of one build must not clear the working folder of the next.
+    ProcessResult r = Build({Path("in.bmp"), "--game", game_.string(), "--colours", colours, "--wait"});
+    EXPECT_EQ(r.exitStatus, 0) << colours << r.err;
+    EXPECT_TRUE(r.err.starts_with("vexilo-make build: warning: ")) << colours << ": " << r.err;
+    EXPECT_NE(r.err.find(" of 12287 pixels ("), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("see-through in the game.\n"), std::string::npos) << r.err;
+  }
+  WriteBytes(Path("in.bmp"), PatternBmp(96, 128));
+  ProcessResult quiet = Build({Path("in.bmp"), "--game", game_.string(), "--wait"});
+  EXPECT_EQ(quiet.exitStatus, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+  ProcessResult bad = Build({Path("in.bmp"), "--game", game_.string(), "--colours", "many"});
+  EXPECT_EQ(bad.exitStatus, 2);
+  EXPECT_NE(bad.err.find("--colours takes reduced, classic or best"), std::string::npos) << bad.err;
 }
 
 // A program folder with the interpreter but without qlumpy: the batch file's qlumpy line
@@ -438,7 +492,9 @@ TEST_F(CliSteamBuildTest, TheBudgetFollowsTheEdition) {
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     ProcessResult r = Build(args);
     EXPECT_EQ(r.exitStatus, c.status) << c.name << ": " << r.err;
-    if (c.status != 0) EXPECT_EQ(r.err, c.message) << c.name;
+    if (c.status != 0) {
+      EXPECT_EQ(r.err, c.message) << c.name;
+    }
   }
   ProcessResult bad = Build({Path("in.bmp"), "--game", game_.string(), "--edition", "gold"});
   EXPECT_EQ(bad.exitStatus, 2);

@@ -1,6 +1,7 @@
 // The colour quantizer: counting, threshold, candidates, palette record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,11 +58,14 @@ TEST(ColorKey, PacksRedFastestAndGivesTheCellsLowerCorner) {
   EXPECT_EQ(ColorOfKey(ColorKeyOf(MakeColorWord(255, 130, 7))), MakeColorWord(248, 128, 0));
 }
 
-// A probe cell among `filler` other keys of one pixel each: it becomes a candidate
-// exactly when it holds more pixels than the threshold the distinct-key count selects.
+// A probe cell among `filler` other keys: it becomes a candidate exactly when it holds
+// more pixels than the threshold the distinct-key count selects. The first filler key
+// (black) holds 25 pixels, more than any threshold, so one candidate always passes and
+// the threshold is never lowered (one colour wanted); the probe, nearer to white, is
+// chosen whenever it passes too.
 struct ThresholdCase {
   const char* name;
-  int filler;      // other distinct keys, one pixel each (distinct keys = filler + 1)
+  int filler;      // other distinct keys, one pixel each but the first (distinct keys = filler + 1)
   int probeCount;  // pixels in the probe cell
   bool passes;
 };
@@ -70,36 +74,47 @@ void PrintTo(const ThresholdCase& row, std::ostream* os) { *os << row.name; }
 
 class QuantizerThresholdCell : public testing::TestWithParam<ThresholdCase> {};
 
+// Colours that each stand for their own key: the cell's upper corner.
+ColorWord UpperCorner(ColorKey key) {
+  const ColorWord corner = ColorOfKey(key);
+  return MakeColorWord(RedOf(corner) | 7, GreenOf(corner) | 7, BlueOf(corner) | 7);
+}
+
+// `filler` keys from key 0 upwards, one pixel each, skipping the keys in `skip`.
+void AddFiller(int filler, const std::vector<ColorKey>& skip, std::vector<ColorWord>& colors,
+               std::vector<int>& counts) {
+  int added = 0;
+  for (int key = 0; added < filler; ++key) {
+    if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
+    colors.push_back(UpperCorner(static_cast<ColorKey>(key)));
+    counts.push_back(1);
+    ++added;
+  }
+}
+
 TEST_P(QuantizerThresholdCell, PassesOnlyAboveTheThreshold) {
   const ThresholdCase& c = GetParam();
   const ColorWord probe = MakeColorWord(255, 130, 7);  // cell (248, 128, 0)
-  const ColorKey probeKey = ColorKeyOf(probe);
   std::vector<ColorWord> colors;
   std::vector<int> counts;
-  for (int key = 0; static_cast<int>(colors.size()) < c.filler; ++key) {
-    if (key == probeKey) continue;
-    // Any colour inside the cell counts for the cell: use its upper corner.
-    const ColorWord corner = ColorOfKey(static_cast<ColorKey>(key));
-    colors.push_back(MakeColorWord(RedOf(corner) | 7, GreenOf(corner) | 7, BlueOf(corner) | 7));
-    counts.push_back(1);
-  }
+  AddFiller(c.filler, {ColorKeyOf(probe)}, colors, counts);
+  counts[0] = 25;
   colors.push_back(probe);
   counts.push_back(c.probeCount);
   const auto image = RowOf(colors, counts);
 
   PaletteRecord palette;
   std::memset(&palette, 0xAB, sizeof palette);  // everything must be rewritten
-  QuantizeColors(*image, palette, 256, {});
-  ExpectWellFormed(palette, 256, c.passes ? 1 : 0);
-  if (c.passes) {
-    EXPECT_EQ(ColorWordOf(palette.palPalEntry[0]), MakeColorWord(248, 128, 0));
-  }
+  QuantizeColors(*image, palette, 1, {});
+  ExpectWellFormed(palette, 1, 1);
+  EXPECT_EQ(ColorWordOf(palette.palPalEntry[0]),
+            c.passes ? MakeColorWord(248, 128, 0) : MakeColorWord(0, 0, 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cells, QuantizerThresholdCell,
-    testing::Values(ThresholdCase{"T2_exactly_two_pixels_fail", 0, 2, false},
-                    ThresholdCase{"T2_three_pixels_pass", 0, 3, true},
+    testing::Values(ThresholdCase{"T2_exactly_two_pixels_fail", 1, 2, false},
+                    ThresholdCase{"T2_three_pixels_pass", 1, 3, true},
                     ThresholdCase{"D1249_uses_T2", 1248, 3, true},
                     ThresholdCase{"D1250_uses_T5", 1249, 3, false},
                     ThresholdCase{"T5_exactly_five_fail", 1249, 5, false},
@@ -109,6 +124,81 @@ INSTANTIATE_TEST_SUITE_P(
                     ThresholdCase{"T20_exactly_twenty_fail", 9999, 20, false},
                     ThresholdCase{"T20_twentyone_pass", 9999, 21, true}),
     RowName());
+
+TEST(LowerQuantizerThreshold, StepsThroughTheTableThenOneAndZero) {
+  const struct { int threshold, next; } rows[] = {
+      {20, 15}, {15, 10}, {10, 5}, {5, 2}, {2, 1}, {1, 0}, {0, -1}};
+  for (const auto& row : rows) EXPECT_EQ(LowerQuantizerThreshold(row.threshold), row.next) << row.threshold;
+}
+
+// Too few cells pass the table's threshold T: three probe cells of T - 1, T and T + 1
+// pixels among one-pixel filler keys. The threshold goes down the steps until enough
+// cells pass, and no further.
+struct LoweringCase {
+  const char* name;
+  int filler;  // one-pixel keys besides the probes; picks T
+  int threshold;
+  int wanted;
+  std::vector<ColorWord> expected;
+};
+
+void PrintTo(const LoweringCase& row, std::ostream* os) { *os << row.name; }
+
+class QuantizerLowering : public testing::TestWithParam<LoweringCase> {};
+
+const ColorWord kProbeLow = MakeColorWord(248, 0, 0);   // T - 1 pixels, key 31
+const ColorWord kProbeAt = MakeColorWord(0, 248, 0);    // T pixels, key 992
+const ColorWord kProbeHigh = MakeColorWord(0, 0, 248);  // T + 1 pixels, key 31744
+
+TEST_P(QuantizerLowering, LowersUntilEnoughCellsPass) {
+  const LoweringCase& c = GetParam();
+  std::vector<ColorWord> colors;
+  std::vector<int> counts;
+  AddFiller(c.filler, {ColorKeyOf(kProbeLow), ColorKeyOf(kProbeAt), ColorKeyOf(kProbeHigh)}, colors,
+            counts);
+  colors.insert(colors.end(), {kProbeLow, kProbeAt, kProbeHigh});
+  counts.insert(counts.end(), {c.threshold - 1, c.threshold, c.threshold + 1});
+  ASSERT_EQ(QuantizerThreshold(c.filler + 3), c.threshold);
+  const auto image = RowOf(colors, counts);
+
+  PaletteRecord palette{};
+  QuantizeColors(*image, palette, static_cast<uint16_t>(c.wanted), {});
+  ExpectWellFormed(palette, c.wanted, c.wanted);
+  EXPECT_EQ(Entries(palette, c.wanted), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, QuantizerLowering,
+    testing::Values(
+        LoweringCase{"T20_enough_at_T_is_not_lowered", 9997, 20, 1, {kProbeHigh}},
+        LoweringCase{"T20_lowered_to_15_takes_all_three", 9997, 20, 3, {kProbeLow, kProbeAt, kProbeHigh}},
+        // At 15 three cells pass, more than two: the selection runs on them; had the
+        // threshold gone on to 0, filler keys nearer to white would have come in.
+        LoweringCase{"T20_stops_at_15_and_selects", 9997, 20, 2, {kProbeLow, kProbeAt}},
+        LoweringCase{"T10_lowered_to_5", 2497, 10, 3, {kProbeLow, kProbeAt, kProbeHigh}},
+        LoweringCase{"T5_lowered_to_2", 1247, 5, 3, {kProbeLow, kProbeAt, kProbeHigh}},
+        LoweringCase{"T2_lowered_to_1_is_enough", 0, 2, 2, {kProbeAt, kProbeHigh}},
+        LoweringCase{"T2_lowered_to_0_takes_every_occupied_cell", 0, 2, 3,
+                     {kProbeLow, kProbeAt, kProbeHigh}}),
+    RowName());
+
+// One distinct key more (1249 -> 1250) raised the threshold from 2 to 5 and let one
+// cell of 1250 pass; now the threshold comes down again and both palettes are full.
+TEST(QuantizeColors, NoCliffBetween1249And1250DistinctKeys) {
+  for (const int distinct : {1249, 1250}) {
+    std::vector<ColorWord> colors;
+    std::vector<int> counts;
+    AddFiller(distinct, {}, colors, counts);
+    counts.assign(counts.size(), 3);
+    const auto image = RowOf(colors, counts);
+    PaletteRecord palette{};
+    QuantizeColors(*image, palette, 256, {});
+    std::vector<ColorWord> entries = Entries(palette, 256);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(std::unique(entries.begin(), entries.end()) - entries.begin(), 256)
+        << distinct << " distinct keys";
+  }
+}
 
 TEST(QuantizeColors, SingleColourGivesItsCellCornerThenBlack) {
   const auto image = MakeRgbImage(3, 1, [](int, int) { return MakeColorWord(200, 17, 255); });

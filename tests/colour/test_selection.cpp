@@ -87,7 +87,8 @@ TEST(SelectSpreadColors, LeavesShortListsAlone) {
   EXPECT_EQ(reports, 0);
 }
 
-// The quantizer as written: a map of counts, the threshold, the literal selection.
+// The quantizer as written: a map of counts, the threshold (lowered through 20, 15, 10,
+// 5, 2, 1, 0 while fewer than n cells pass), the literal selection.
 PaletteRecord ReferenceQuantize(const TDibGraphic& image, int wanted) {
   const int n = std::min(wanted, 256);
   std::map<ColorKey, int> counts;
@@ -98,8 +99,13 @@ PaletteRecord ReferenceQuantize(const TDibGraphic& image, int wanted) {
     }
   const int threshold = QuantizerThreshold(static_cast<int>(counts.size()));
   std::vector<ColorWord> list;
-  for (const auto& [key, count] : counts)
-    if (count > threshold) list.push_back(ColorOfKey(key));
+  for (const int t : {threshold, 20, 15, 10, 5, 2, 1, 0}) {
+    if (t > threshold || (t == threshold && !list.empty())) continue;
+    if (t < threshold && static_cast<int>(list.size()) >= n) break;
+    list.clear();
+    for (const auto& [key, count] : counts)
+      if (count > t) list.push_back(ColorOfKey(key));
+  }
   reference::SelectSpreadColors(list, n);
   std::vector<ColorWord> chosen(list.begin(), list.begin() + std::min<size_t>(n, list.size()));
   PaletteRecord palette = MakePalette(chosen);

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "app/unit1_mainform.h"
 #include "app/unit4_locateform.h"
@@ -118,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   LoadPicture(96, 128);
   Locate();
+  Mainform->ClassicColours1->trigger();
   Mainform->makewadbutton->click();
   ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
 
@@ -190,13 +193,14 @@ TEST_F(MakeWadButton, BuildSectionNamesTheDestinationOfTheCheckedBoxes) {
       << Mainform->buildlabel->text().toStdString();
 }
 
-// The second build saves the 8-bit result of the first, which the reader hands back as
-// a 256-colour raster image of the halftone palette; the colour reduction leaves a
+// In classic colours, the second build saves the 8-bit result of the first, which the
+// reader hands back as a 256-colour raster image of the halftone palette; the colour reduction leaves a
 // picture already in that format as it is. A build from the loaded 24-bit picture
 // ends with a chosen palette instead.
 TEST_F(MakeWadButton, SecondBuildWithoutANewLoadStartsFromTheFirstResult) {
   LoadPicture(96, 128);
   Locate();
+  Mainform->ClassicColours1->trigger();
   const auto halftoneRaster = [this] {
     const PaletteRecord& palette = WorkingRaster()->Palette();
     const auto& halftone = HalftoneColorTable();
@@ -239,6 +243,7 @@ TEST_F(MakeWadButton, ResizeAfterABuildStillWorksFromTheLoadedPicture) {
   const Rgb teal{10, 200, 90};
   LoadPicture(48, 64, [&](int, int) { return teal; });
   Locate();
+  Mainform->ClassicColours1->trigger();
   Mainform->makewadbutton->click();
   ASSERT_TRUE(dialogs_.boxes.empty());
   ASSERT_NE(WorkingRaster(), nullptr);
@@ -274,6 +279,74 @@ TEST_F(MakeWadButton, ANewLoadAfterABuildIsWhatResizeUses) {
   TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
   EXPECT_EQ(shown.Width(), 64);
   EXPECT_EQ(shown.Canvas().Pixel(20, 20), RGBColor(200, 30, 60)) << "loaded as 24 bits";
+}
+
+// ---- The colours ---------------------------------------------------------------------------
+
+// The "Colours" menu: three exclusive items, the reduced colours at start. A build in
+// them stores the reduction's colours with pure blue at entry 255 for the marker, and
+// the window shows that very picture.
+TEST_F(MakeWadButton, KeepsTheReducedColoursByDefaultAndShowsWhatGoesIntoTheWad) {
+  EXPECT_TRUE(Mainform->ReducedColours1->isChecked());
+  EXPECT_EQ(Mainform->ChosenColours(), LogoColours::Reduced);
+  Mainform->BestPalette1->trigger();
+  EXPECT_EQ(Mainform->ChosenColours(), LogoColours::Best);
+  EXPECT_FALSE(Mainform->ReducedColours1->isChecked());
+  Mainform->ClassicColours1->trigger();
+  EXPECT_EQ(Mainform->ChosenColours(), LogoColours::Classic);
+  EXPECT_FALSE(Mainform->BestPalette1->isChecked());
+
+  for (QAction* choice : {Mainform->ReducedColours1, Mainform->BestPalette1}) {
+    SCOPED_TRACE(choice->text().toStdString());
+    choice->trigger();
+    LoadPicture(96, 128);
+    Locate();
+    Mainform->makewadbutton->click();
+    ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+
+    const std::string bmp = ReadFileBytes(HostC("mydecal\\{new.bmp"));
+    ASSERT_GE(bmp.size(), 54u + 1024u + 96u * 128u);
+    EXPECT_EQ(Le32(bmp, 28) & 0xFFFF, 8u) << "bits per pixel";
+    auto entry = [&](size_t i) {
+      const size_t at = 54 + 4 * i;
+      return Rgb{static_cast<uint8_t>(bmp.at(at + 2)), static_cast<uint8_t>(bmp.at(at + 1)),
+                 static_cast<uint8_t>(bmp.at(at))};
+    };
+    EXPECT_EQ(entry(255), (Rgb{0, 0, 255}));
+    const size_t offBits = Le32(bmp, 10);
+    TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
+    std::set<uint8_t> used;
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 96; ++x) {
+        const uint8_t index = static_cast<uint8_t>(bmp.at(offBits + (127 - y) * 96 + x));
+        used.insert(index);
+        const Rgb c = entry(index);
+        ASSERT_EQ(shown.Canvas().Pixel(x, y), RGBColor(c.r, c.g, c.b)) << x << "," << y;
+      }
+    EXPECT_EQ(static_cast<uint8_t>(bmp.at(offBits + 126 * 96 + 1)), 255) << "the marker";
+    EXPECT_GT(used.size(), 200u) << "the reduction's colours stay";
+  }
+}
+
+// A picture painted mostly in pure blue would vanish in the game: a warning box and the
+// log say so, and the build goes on.
+TEST_F(MakeWadButton, ManySeeThroughPixelsAreWarnedOf) {
+  LoadPicture(32, 32, [](int x, int y) {
+    return x >= 8 && x < 24 && y >= 8 && y < 24 ? Rgb{240, 200, 20} : Rgb{0, 0, 255};
+  });
+  Locate();
+  Mainform->makewadbutton->click();
+  const std::string warning =
+      "767 of 1023 pixels (75.0 %) are at or near pure blue and will be see-through in the game.";
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
+  EXPECT_EQ(dialogs_.boxes[0].text, warning);
+  EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Idle");
+  const std::vector<std::string> lines = Mainform->log.Lines();
+  const auto at = std::find(lines.begin(), lines.end(), "[Warning]");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(*(at + 1), warning);
+  EXPECT_EQ(*(at + 2), "");
 }
 
 // A failure in a step is shown by the error display; the state panel keeps "Making

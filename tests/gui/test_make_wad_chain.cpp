@@ -143,7 +143,9 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
     if (m.log[k].starts_with("made ")) made.push_back(m.log[k]);
   EXPECT_EQ(made.size(), c.wads.size());
   for (const auto& line : made) EXPECT_NE(line.find(" (96 x 128, colour)"), std::string::npos) << line;
-  if (c.save) EXPECT_TRUE(made.back().ends_with(" in " + HostC(kSaved))) << "the saved folder's host path";
+  if (c.save) {
+    EXPECT_TRUE(made.back().ends_with(" in " + HostC(kSaved))) << "the saved folder's host path";
+  }
   if (c.wads.empty())
     EXPECT_EQ(m.buildlabel->text(), "No WAD was kept: no destination box is ticked.");
   else
