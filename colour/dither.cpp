@@ -7,6 +7,7 @@
 
 #include "imaging/dib_graphic.h"
 #include "imaging/image_formats.h"
+#include "platform/packed_pixels.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -103,16 +104,13 @@ class IndexedRowWriter {
     unsigned stored;
     switch (bits_) {
       case 1: {
-        const auto mask = static_cast<uint8_t>(0x80u >> (x & 7));
         stored = index > 0 ? 1 : 0;
-        row_[x >> 3] = static_cast<uint8_t>(stored ? row_[x >> 3] | mask : row_[x >> 3] & ~mask);
+        WriteBitIndex(row_, x, stored != 0);
         break;
       }
       case 4: {
         stored = index & 0x0F;
-        uint8_t& b = row_[x >> 1];
-        b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | stored)
-                    : static_cast<uint8_t>((b & 0x0F) | (stored << 4));
+        WriteNibbleIndex(row_, x, static_cast<uint8_t>(stored));
         break;
       }
       default:

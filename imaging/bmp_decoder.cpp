@@ -6,6 +6,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/packed_pixels.h"
+
 namespace {
 
 // ---- Reading little-endian fields ---------------------------------------------------------
@@ -56,13 +58,10 @@ class RunTarget {
   void Put(uint8_t value) {
     if (x_ < width_ && y_ < height_) {
       uint8_t* row = bits_ + y_ * rowSize_;
-      if (nibbles_) {
-        uint8_t& b = row[x_ >> 1];
-        b = (x_ & 1) ? static_cast<uint8_t>((b & 0xF0) | (value & 0x0F))
-                     : static_cast<uint8_t>((b & 0x0F) | (value << 4));
-      } else {
+      if (nibbles_)
+        WriteNibbleIndex(row, x_, value);
+      else
         row[x_] = value;
-      }
     }
     ++x_;
   }
@@ -94,7 +93,7 @@ void DecodeRunLength(TStream& stream, RunTarget& target, bool nibbles) {
     if (!in.Next(count) || !in.Next(value)) return;
     if (count > 0) {  // a run
       for (int i = 0; i < count; ++i)
-        target.Put(nibbles ? ((i & 1) ? (value & 0x0F) : (value >> 4)) : value);
+        target.Put(nibbles ? NibbleOf(value, i) : value);
       continue;
     }
     switch (value) {
@@ -114,7 +113,7 @@ void DecodeRunLength(TStream& stream, RunTarget& target, bool nibbles) {
           if (!nibbles || (i & 1) == 0) {
             if (!in.Next(b)) return;
           }
-          target.Put(nibbles ? ((i & 1) ? (b & 0x0F) : (b >> 4)) : b);
+          target.Put(nibbles ? NibbleOf(b, i) : b);
         }
         if (bytes & 1) {
           if (!in.Next(b)) return;

@@ -8,29 +8,19 @@
 
 #include "colour/default_palettes.h"
 #include "imaging/resolution.h"
+#include "platform/packed_pixels.h"
 #include "platform/sysutils.h"
 
 namespace {
 
 // ---- Pixel readers and writers, one pair per bit count --------------------------------
-uint32_t Read1(const uint8_t* row, int x) { return (row[x >> 3] >> (7 - (x & 7))) & 1u; }
-void Write1(uint8_t* row, int x, uint32_t value) {
-  const auto mask = static_cast<uint8_t>(0x80u >> (x & 7));
-  if (value > 0)
-    row[x >> 3] |= mask;
-  else
-    row[x >> 3] &= static_cast<uint8_t>(~mask);
-}
+// A 1-bit pixel is set by any value above 0; a 4-bit pixel keeps the low nibble.
+uint32_t Read1(const uint8_t* row, int x) { return ReadBitIndex(row, x); }
+void Write1(uint8_t* row, int x, uint32_t value) { WriteBitIndex(row, x, value > 0); }
 
-uint32_t Read4(const uint8_t* row, int x) {
-  const uint8_t b = row[x >> 1];
-  return (x & 1) ? (b & 0x0Fu) : (b >> 4);
-}
+uint32_t Read4(const uint8_t* row, int x) { return ReadNibbleIndex(row, x); }
 void Write4(uint8_t* row, int x, uint32_t value) {
-  uint8_t& b = row[x >> 1];
-  const auto nibble = static_cast<uint8_t>(value & 0x0F);
-  b = (x & 1) ? static_cast<uint8_t>((b & 0xF0) | nibble)
-              : static_cast<uint8_t>((b & 0x0F) | (nibble << 4));
+  WriteNibbleIndex(row, x, static_cast<uint8_t>(value));
 }
 
 uint32_t Read8(const uint8_t* row, int x) { return row[x]; }

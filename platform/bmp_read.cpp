@@ -9,6 +9,7 @@
 
 #include "platform/bmp_io.h"
 #include "platform/gdi_internal.h"
+#include "platform/packed_pixels.h"
 #include "platform/sysutils.h"
 
 namespace bmp {
@@ -63,7 +64,7 @@ void DecodeRle(const std::vector<uint8_t>& data, bool rle4, const std::vector<RG
       if (y >= height || x + first > width) Invalid();
       uint32_t* row = rowAt(y) + x;
       for (int k = 0; k < first; ++k)
-        row[k] = palette[rle4 ? ((k & 1) ? (second & 0x0F) : (second >> 4)) : second];
+        row[k] = palette[rle4 ? NibbleOf(second, k) : second];
       x += first;
       continue;
     }
@@ -84,8 +85,7 @@ void DecodeRle(const std::vector<uint8_t>& data, bool rle4, const std::vector<RG
       if (y >= height || x + second > width) Invalid();
       uint32_t* row = rowAt(y) + x;
       for (int k = 0; k < second; ++k) {
-        uint8_t index = rle4 ? ((k & 1) ? (data[i + k / 2] & 0x0F) : (data[i + k / 2] >> 4))
-                             : data[i + k];
+        const uint8_t index = rle4 ? NibbleOf(data[i + k / 2], k) : data[i + k];
         row[k] = palette[index];
       }
       x += second;

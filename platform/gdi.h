@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/pixel_memory.h"
+
 // ---- Structures ------------------------------------------------------------------------
 #pragma pack(push, 1)
 struct RGBQUAD {
@@ -150,10 +152,6 @@ using HDC = GdiDC*;
 // Row size of a row of width pixels at bitCount bits: ((width * bits + 31) / 32) * 4.
 int64_t DibRowSize(int64_t width, int bitCount);
 
-// Allocates zero-filled pixel memory for large bitmaps cheaply (huge pages); nullptr
-// when size cannot be had. Freed with FreePixelMemory.
-uint8_t* AllocatePixelMemory(size_t size);
-void FreePixelMemory(uint8_t* memory, size_t size);
 
 HDC CreateCompatibleDC(HDC reference);  // reference ignored: there is one display
 bool DeleteDC(HDC dc);

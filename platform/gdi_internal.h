@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/gdi.h"
+#include "platform/packed_pixels.h"
+#include "platform/pixel_memory.h"
 
 namespace gdi {
 
@@ -21,10 +23,6 @@ inline constexpr int64_t kMaxPixelBytes = int64_t{1} << 30;
 // Bytes of pixel memory for width x height at bitCount, or -1 when a side is below 1,
 // the product overflows or it exceeds kMaxPixelBytes.
 int64_t PixelBytes(int64_t width, int64_t height, int bitCount);
-
-// Pixel memory whose contents are undefined, for a caller that overwrites all of it
-// (the BMP reader); freed with FreePixelMemory.
-uint8_t* AllocateUninitializedPixelMemory(size_t size);
 
 // A new bitmap with zero-filled pixels (black for the true-colour formats, index 0 for
 // indexed ones), or nullptr when the size is refused or memory cannot be had.
@@ -55,22 +53,6 @@ struct PixelSource {
   }
 };
 PixelSource SourceOf(const GdiBitmap& bitmap);
-
-// Effective red, green, blue masks of a 16- or 32-bit bitmap (defaults when none set).
-void EffectiveMasks(int bitCount, const uint32_t* stored, uint32_t out[3]);
-
-// Maps colours to the nearest entry of a colour table, remembering recent answers.
-class NearestMapper {
- public:
-  NearestMapper(const RGBQUAD* table, int count);
-  uint8_t Map(uint32_t rgb);  // rgb = 0x00RRGGBB
-
- private:
-  const RGBQUAD* table_;
-  int count_;
-  std::vector<uint32_t> keys_;
-  std::vector<uint8_t> values_;
-};
 
 // Copies a width x height block from source (left, top from the top) to target at
 // (x, y from the top), converting the colours; the caller has clipped both rectangles.

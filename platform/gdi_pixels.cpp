@@ -81,14 +81,13 @@ class RowReader {
       case 1:
         for (int i = 0; i < n; ++i) {
           int x = x0 + i;
-          out[i] = palette_[(row[x >> 3] >> (7 - (x & 7))) & 1];
+          out[i] = palette_[ReadBitIndex(row, x)];
         }
         break;
       case 4:
         for (int i = 0; i < n; ++i) {
           int x = x0 + i;
-          uint8_t byte = row[x >> 1];
-          out[i] = palette_[(x & 1) ? (byte & 0x0F) : (byte >> 4)];
+          out[i] = palette_[ReadNibbleIndex(row, x)];
         }
         break;
       case 8:
@@ -146,18 +145,13 @@ class RowWriter {
       case 1:
         for (int i = 0; i < n; ++i) {
           int x = x0 + i;
-          uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-          if (mapper_.Map(in[i]) & 1) row[x >> 3] |= bit;
-          else row[x >> 3] &= static_cast<uint8_t>(~bit);
+          WriteBitIndex(row, x, (mapper_.Map(in[i]) & 1) != 0);
         }
         break;
       case 4:
         for (int i = 0; i < n; ++i) {
           int x = x0 + i;
-          uint8_t index = mapper_.Map(in[i]) & 0x0F;
-          uint8_t& byte = row[x >> 1];
-          byte = (x & 1) ? static_cast<uint8_t>((byte & 0xF0) | index)
-                         : static_cast<uint8_t>((byte & 0x0F) | (index << 4));
+          WriteNibbleIndex(row, x, mapper_.Map(in[i]));
         }
         break;
       case 8:
@@ -196,7 +190,7 @@ class RowWriter {
   }
 
   GdiBitmap& t_;
-  NearestMapper mapper_;
+  NearestEntryCache mapper_;
   Channel channels_[3];
   bool defaultMasks_ = false;
 };
@@ -218,64 +212,9 @@ bool SameColors(const PixelSource& s, const GdiBitmap& t) {
   return s.masks[0] == masks[0] && s.masks[1] == masks[1] && s.masks[2] == masks[2];
 }
 
-uint8_t ReadIndex(const uint8_t* row, int bitCount, int x) {
-  if (bitCount == 1) return (row[x >> 3] >> (7 - (x & 7))) & 1;
-  if (bitCount == 4) return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
-  return row[x];
-}
-void WriteIndex(uint8_t* row, int bitCount, int x, uint8_t index) {
-  if (bitCount == 1) {
-    uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-    if (index & 1) row[x >> 3] |= bit;
-    else row[x >> 3] &= static_cast<uint8_t>(~bit);
-  } else if (bitCount == 4) {
-    uint8_t& byte = row[x >> 1];
-    byte = (x & 1) ? static_cast<uint8_t>((byte & 0xF0) | (index & 0x0F))
-                   : static_cast<uint8_t>((byte & 0x0F) | (index << 4));
-  } else {
-    row[x] = index;
-  }
-}
-
 }  // namespace
 
-// ---- Masks and mapping -----------------------------------------------------------------
-
-void EffectiveMasks(int bitCount, const uint32_t* stored, uint32_t out[3]) {
-  if (stored && (stored[0] | stored[1] | stored[2]) != 0) {
-    out[0] = stored[0];
-    out[1] = stored[1];
-    out[2] = stored[2];
-  } else if (bitCount == 16) {
-    out[0] = 0x7C00;
-    out[1] = 0x03E0;
-    out[2] = 0x001F;
-  } else {
-    out[0] = 0x00FF0000;
-    out[1] = 0x0000FF00;
-    out[2] = 0x000000FF;
-  }
-}
-
-NearestMapper::NearestMapper(const RGBQUAD* table, int count)
-    : table_(table), count_(count) {
-  if (count > 0) {
-    keys_.assign(4096, 0);
-    values_.assign(4096, 0);
-  }
-}
-
-uint8_t NearestMapper::Map(uint32_t rgb) {
-  if (count_ <= 0) return 0;
-  const uint32_t key = (rgb & 0x00FFFFFF) | 0x01000000;  // the top bit marks a used slot
-  const uint32_t slot = ((rgb & 0x00FFFFFF) * 2654435761u) >> 20;
-  if (keys_[slot] == key) return values_[slot];
-  uint8_t index = NearestColorIndex(table_, count_, static_cast<uint8_t>(rgb >> 16),
-                                    static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
-  keys_[slot] = key;
-  values_[slot] = index;
-  return index;
-}
+// ---- Blocks ---------------------------------------------------------------------------
 
 PixelSource SourceOf(const GdiBitmap& bitmap) {
   PixelSource s;
@@ -312,9 +251,9 @@ void CopyBlock(const PixelSource& source, int left, int top, GdiBitmap& target, 
       for (int j = 0; j < height; ++j) {
         int row = upward ? height - 1 - j : j;
         const uint8_t* in = source.Row(top + row);
-        for (int i = 0; i < width; ++i) indices[i] = ReadIndex(in, source.bitCount, left + i);
+        for (int i = 0; i < width; ++i) indices[i] = ReadPackedIndex(in, source.bitCount, left + i);
         uint8_t* out = target.Row(y + row);
-        for (int i = 0; i < width; ++i) WriteIndex(out, target.bitCount, x + i, indices[i]);
+        for (int i = 0; i < width; ++i) WritePackedIndex(out, target.bitCount, x + i, indices[i]);
       }
     }
     return;
@@ -403,6 +342,26 @@ void FillBlock(GdiBitmap& bitmap, int x, int y, int width, int height, uint32_t 
 
 }  // namespace gdi
 
+NearestEntryCache::NearestEntryCache(const RGBQUAD* table, int count)
+    : table_(table), count_(count) {
+  if (count > 0) {
+    keys_.assign(4096, 0);
+    values_.assign(4096, 0);
+  }
+}
+
+uint8_t NearestEntryCache::Map(uint32_t rgb) {
+  if (count_ <= 0) return 0;
+  const uint32_t key = (rgb & 0x00FFFFFF) | 0x01000000;  // the top bit marks a used slot
+  const uint32_t slot = ((rgb & 0x00FFFFFF) * 2654435761u) >> 20;
+  if (keys_[slot] == key) return values_[slot];
+  uint8_t index = NearestColorIndex(table_, count_, static_cast<uint8_t>(rgb >> 16),
+                                    static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+  keys_[slot] = key;
+  values_[slot] = index;
+  return index;
+}
+
 // ---- Single pixels -------------------------------------------------------------------------
 
 uint8_t NearestColorIndex(const RGBQUAD* table, int count, uint8_t red, uint8_t green,
@@ -429,8 +388,8 @@ uint32_t ReadBitmapPixel(const GdiBitmap& bitmap, int x, int y) {
     return q.rgbRed | (uint32_t{q.rgbGreen} << 8) | (uint32_t{q.rgbBlue} << 16);
   };
   switch (bitmap.bitCount) {
-    case 1: return fromTable((row[x >> 3] >> (7 - (x & 7))) & 1);
-    case 4: return fromTable((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4));
+    case 1: return fromTable(ReadBitIndex(row, x));
+    case 4: return fromTable(ReadNibbleIndex(row, x));
     case 8: return fromTable(row[x]);
     case 24: {
       const uint8_t* p = row + 3 * static_cast<size_t>(x);
@@ -440,7 +399,7 @@ uint32_t ReadBitmapPixel(const GdiBitmap& bitmap, int x, int y) {
     case 32: {
       uint32_t rgb = 0;
       uint32_t masks[3];
-      gdi::EffectiveMasks(bitmap.bitCount, bitmap.masks, masks);
+      EffectiveMasks(bitmap.bitCount, bitmap.masks, masks);
       uint32_t pixel = bitmap.bitCount == 16 ? gdi::Load16(row + 2 * static_cast<size_t>(x))
                                              : gdi::Load32(row + 4 * static_cast<size_t>(x));
       for (int c = 0; c < 3; ++c) rgb = (rgb << 8) | gdi::Channel(masks[c]).Decode(pixel);
@@ -457,7 +416,7 @@ void WriteBitmapPixel(GdiBitmap& bitmap, int x, int y, uint32_t color) {
     case 1:
     case 4:
     case 8:
-      gdi::WriteIndex(row, bitmap.bitCount, x,
+      WritePackedIndex(row, bitmap.bitCount, x,
                       NearestColorIndex(bitmap.colors.data(),
                                         static_cast<int>(bitmap.colors.size()), red, green, blue));
       break;
@@ -471,7 +430,7 @@ void WriteBitmapPixel(GdiBitmap& bitmap, int x, int y, uint32_t color) {
     case 16:
     case 32: {
       uint32_t masks[3];
-      gdi::EffectiveMasks(bitmap.bitCount, bitmap.masks, masks);
+      EffectiveMasks(bitmap.bitCount, bitmap.masks, masks);
       uint32_t pixel = gdi::Channel(masks[0]).Encode(red) | gdi::Channel(masks[1]).Encode(green) |
                        gdi::Channel(masks[2]).Encode(blue);
       if (bitmap.bitCount == 16) gdi::Store16(row + 2 * static_cast<size_t>(x), pixel);

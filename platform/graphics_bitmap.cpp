@@ -42,7 +42,7 @@ bool IsMonochrome(const StorageFormat& f) {
 
 bool MasksAre(const StorageFormat& f, uint32_t r, uint32_t g, uint32_t b) {
   uint32_t m[3];
-  gdi::EffectiveMasks(f.bitCount, f.masks, m);
+  EffectiveMasks(f.bitCount, f.masks, m);
   return m[0] == r && m[1] == g && m[2] == b;
 }
 

@@ -4,13 +4,11 @@ namespace {
 
 // 32-bit pixels laid out as blue, green, red, unused: no masks, or the default ones.
 bool PlainBgrx(const GdiBitmap& bitmap) {
-  const uint32_t* m = bitmap.masks;
-  return (m[0] == 0 && m[1] == 0 && m[2] == 0) ||
-         (m[0] == 0x00FF0000 && m[1] == 0x0000FF00 && m[2] == 0x000000FF);
+  uint32_t masks[3];
+  EffectiveMasks(32, bitmap.masks, masks);
+  return masks[0] == kDefaultMasks32[0] && masks[1] == kDefaultMasks32[1] &&
+         masks[2] == kDefaultMasks32[2];
 }
-
-constexpr int kCacheSize = 4096;  // a power of two
-constexpr uint32_t kNoColor = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -47,20 +45,8 @@ DestinationRowWriter::DestinationRowWriter(TBitmap& destination)
   } else if ((bits == 1 || bits == 4 || bits == 8) && bitmap_ != nullptr &&
              !bitmap_->colors.empty()) {
     layout_ = Layout::Indexed;
-    cachedColors_.assign(kCacheSize, kNoColor);
-    cachedIndexes_.assign(kCacheSize, 0);
+    nearest_.emplace(bitmap_->colors.data(), static_cast<int>(bitmap_->colors.size()));
   }
-}
-
-uint8_t DestinationRowWriter::NearestIndex(uint8_t red, uint8_t green, uint8_t blue) {
-  const uint32_t color = red | (green << 8) | (static_cast<uint32_t>(blue) << 16);
-  const uint32_t slot = ((color * 0x9E3779B1u) >> 20) & (kCacheSize - 1);
-  if (cachedColors_[slot] != color) {
-    cachedColors_[slot] = color;
-    cachedIndexes_[slot] = NearestColorIndex(
-        bitmap_->colors.data(), static_cast<int>(bitmap_->colors.size()), red, green, blue);
-  }
-  return cachedIndexes_[slot];
 }
 
 void DestinationRowWriter::Write(int y, const uint8_t* blue, const uint8_t* green,
@@ -89,18 +75,8 @@ void DestinationRowWriter::Write(int y, const uint8_t* blue, const uint8_t* gree
       uint8_t* row = destination_.ScanLine(y);
       const int bits = bitmap_->bitCount;
       for (int x = 0; x < width_; ++x) {
-        const uint8_t index = NearestIndex(red[x], green[x], blue[x]);
-        if (bits == 8) {
-          row[x] = index;
-        } else if (bits == 4) {
-          const int shift = (x & 1) ? 0 : 4;
-          row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & ~(0x0F << shift)) |
-                                             ((index & 0x0F) << shift));
-        } else {
-          const int shift = 7 - (x & 7);
-          row[x >> 3] = static_cast<uint8_t>((row[x >> 3] & ~(1 << shift)) |
-                                             ((index & 1) << shift));
-        }
+        const uint32_t rgb = (uint32_t{red[x]} << 16) | (uint32_t{green[x]} << 8) | blue[x];
+        WritePackedIndex(row, bits, x, nearest_->Map(rgb));
       }
       return;
     }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/packed_pixels.h"
 
 // Gives source rows as pixels of Stride() bytes, blue, green and red first. 24-bit and
 // plain 32-bit rows are handed out as they are stored; other formats are converted
@@ -38,14 +40,11 @@ class DestinationRowWriter {
   void Write(int y, const uint8_t* blue, const uint8_t* green, const uint8_t* red);
 
  private:
-  uint8_t NearestIndex(uint8_t red, uint8_t green, uint8_t blue);
-
   enum class Layout { Bgr24, Bgrx32, Indexed, Other };
   TBitmap& destination_;
   GdiBitmap* bitmap_;
   int width_;
   Layout layout_ = Layout::Other;
-  // Indexed formats: last colours matched to the colour table, by a hash of the colour.
-  std::vector<uint32_t> cachedColors_;
-  std::vector<uint8_t> cachedIndexes_;
+  // Indexed formats: the colour table's entries nearest to the colours written.
+  std::optional<NearestEntryCache> nearest_;
 };

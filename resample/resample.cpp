@@ -48,9 +48,8 @@ class PixelBuffer {
   // Buffers of a few hundred kilobytes are cheaper to touch as one huge page than as
   // hundreds of small ones.
   static size_t Rounded(size_t size) {
-    constexpr size_t kHugePage = size_t{2} << 20;
-    if (size < (size_t{256} << 10) || size > ~size_t{0} - kHugePage) return size;
-    return (size + kHugePage - 1) / kHugePage * kHugePage;
+    if (size < (size_t{256} << 10) || size > ~size_t{0} - kHugePageBytes) return size;
+    return (size + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
   }
 
   size_t size_;

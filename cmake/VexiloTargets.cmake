@@ -1,14 +1,8 @@
-# Warnings for our own targets, and a helper that lets folders join the build
-# as soon as they hold a CMakeLists.txt.
+# The helpers that make Vexilo's targets: warnings, libraries, programs, tests, fuzz
+# targets and benchmarks, so that every target of a kind is made the same way.
 function(vexilo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
 endfunction()
-
-macro(vexilo_optional_subdirectory dir)
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
-  endif()
-endmacro()
 
 # vexilo_library(NAME SOURCES... DEPENDS libs...): a static library of plain C++.
 function(vexilo_library name)
@@ -16,6 +10,15 @@ function(vexilo_library name)
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  vexilo_warnings(${name})
+endfunction()
+
+# vexilo_program(NAME SOURCES... DEPENDS libs...): a program of the project; every one
+# lands in bin/, the program folder the batch file relies on.
+function(vexilo_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   vexilo_warnings(${name})
 endfunction()
 
