@@ -27,6 +27,7 @@
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"
 #include "resample/filters.h"
+#include "resample/load_command.h"
 #include "resample/resize_command.h"
 
 namespace {
@@ -117,14 +118,11 @@ void TMainform::loadbitmapbuttonClick() {
   widthcombo->setEnabled(true);
   heightcombo->setEnabled(true);
   BitmapFileName = FileListBox->FileName();
-  fullimage->Picture().Bitmap().LoadFromFile(BitmapFileName);
-  tempimage->Picture().Bitmap().LoadFromFile(BitmapFileName);
+  LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap());
   LoadedPicture.Assign(nullptr);  // tempimage holds the loaded picture again
   if (SetEntryText(width, IntToStr(preview.Width()))) widthChange();
   if (SetEntryText(height, IntToStr(preview.Height()))) heightChange();
   resizebutton->setEnabled(false);
-  TBitmap& full = fullimage->Picture().Bitmap();
-  if (full.PixelFormat() == TPixelFormat::pf1bit) full.SetPixelFormat(TPixelFormat::pf8bit);
   ShowImageSizePanel();
   AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), preview.Width(),
                              preview.Height());

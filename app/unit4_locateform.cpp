@@ -45,11 +45,8 @@ TLocateform::TLocateform() {
 }
 
 void TLocateform::FileListBox1Change() {
-  // The list holds only the game's program files: "hl.exe" sorts first when present,
-  // otherwise the native edition's "hl_linux" is the first entry.
-  const std::string text = FileListBox1->Text();
-  const bool found = SameText(text.substr(0, 6), "hl.exe") ||
-                     (FileListBox1->Count() > 0 && SameText(FileListBox1->Item(0), "hl_linux"));
+  // The list shows only the game's program files (kGameProgramMask).
+  const bool found = FileListBox1->Count() > 0 && IsGameProgramName(FileListBox1->Item(0));
   const std::string notice = found ? GameFolderNotice(DirectoryListBox1->Directory()) : "";
   FileListBox1->SetNotice(notice);
   Button1->setEnabled(found && notice.empty());

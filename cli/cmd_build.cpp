@@ -19,6 +19,7 @@
 #include "platform/dospath.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+#include "resample/load_command.h"
 #include "resample/resize_command.h"
 
 namespace {
@@ -90,11 +91,7 @@ void RunBuild(const std::vector<std::string>& args) {
   ImageModules modules;
   TPicture mainPicture;
   TPicture workingPicture;
-  // As "&Load Bitmap": both pictures hold the file; a 1-bit main picture becomes 8 bits.
-  mainPicture.Bitmap().LoadFromFile(HostFileArg(parsed.positional[0]));
-  workingPicture.Bitmap().LoadFromFile(HostFileArg(parsed.positional[0]));
-  if (mainPicture.Bitmap().PixelFormat() == TPixelFormat::pf1bit)
-    mainPicture.Bitmap().SetPixelFormat(TPixelFormat::pf8bit);
+  LoadPicture(HostFileArg(parsed.positional[0]), mainPicture.Bitmap(), workingPicture.Bitmap());
   if (resize)
     ResizePicture(workingPicture.Bitmap(), mainPicture.Bitmap(), size.width, size.height, filter);
 

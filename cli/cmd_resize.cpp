@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "platform/graphics.h"
 #include "resample/filters.h"
+#include "resample/load_command.h"
 #include "resample/resize_command.h"
 
 const FilterEntry& FilterNamed(const std::string& name) {
@@ -23,13 +24,9 @@ void RunResize(const std::vector<std::string>& args) {
   const FilterEntry& filter =
       FilterNamed(parsed.Value("filter", std::string(FilterTable[DefaultFilterRow].Name)));
 
-  // As "&Load Bitmap": the main and the working picture both hold the file, and a 1-bit
-  // main picture becomes 8 bits.
   TBitmap working;
-  working.LoadFromFile(HostFileArg(parsed.positional[0]));
   TBitmap main;
-  main.LoadFromFile(HostFileArg(parsed.positional[0]));
-  if (main.PixelFormat() == TPixelFormat::pf1bit) main.SetPixelFormat(TPixelFormat::pf8bit);
+  LoadPicture(HostFileArg(parsed.positional[0]), main, working);
 
   ResizePicture(working, main, size.width, size.height, filter);
   main.SaveToFile(HostFileArg(parsed.positional[1]));

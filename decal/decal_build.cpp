@@ -54,8 +54,10 @@ void AddBatchLines(const DecalLists& lists, const std::string& programDir,
 
   if (boxes.save) {
     batch.Add(std::string("del ") + kLumpScriptPath);
-    batch.Add("move c:\\mydecal\\{new.bmp c:\\mydecal\\logo.bmp");
-    batch.Add("ren c:\\mydecal \"My halflife QZD color logo\"");
+    batch.Add(std::string("move ") + kDecalBitmapPath + " " + kDecalWorkFolder + "\\logo.bmp");
+    // The saved folder's name alone, quoted: ren takes a new name, not a path.
+    batch.Add(std::string("ren ") + kDecalWorkFolder + " \"" +
+              std::string(ExtractFileName(kSavedLogoFolder)) + "\"");
     if (!modWads.empty()) batch.Add("copy " + Quoted(modWads[0]) + " " + Quoted(kSavedLogoFolder));
     batch.Add(std::string("del ") + kBatchFilePath);
   } else {
@@ -102,6 +104,7 @@ std::vector<DecalDestination> DecalDestinations(const std::string& gameDir,
 void FillScriptTemplate(TStringList& script) {
   script.Clear();
   script.Add("");
+  // The script names the working picture in capitals; qlumpy finds it in any case.
   script.Add("$loadbmp    \"C:\\mydecal\\{NEW.BMP\"");
   script.Add("{NEW  miptex -1 -1 -1 -1");
 }

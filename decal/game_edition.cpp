@@ -5,19 +5,11 @@
 
 #include <algorithm>
 
+#include "decal/game_folder.h"
 #include "platform/dospath.h"
+#include "platform/system.h"
 
 namespace {
-
-bool IsRegularFile(const std::string& hostPath) {
-  struct stat info {};
-  return ::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool IsFolder(const std::string& hostPath) {
-  struct stat info {};
-  return ::stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The host path of dir/name with name matched without regard to letter case, or empty.
 std::string ChildIgnoringCase(const std::string& dir, const std::string& name) {
@@ -61,13 +53,13 @@ GameEdition DetectGameEdition(const std::string& gameFolder) {
   if (gameFolder.empty()) return GameEdition::Original;
   std::string host = DosToHostPath(gameFolder);
   while (host.size() > 1 && host.back() == '/') host.pop_back();
-  if (!IsFolder(host)) return GameEdition::Original;
-  if (const std::string program = ChildIgnoringCase(host, "hl_linux");
-      !program.empty() && IsRegularFile(program))
+  if (!IsHostFolder(host)) return GameEdition::Original;
+  if (const std::string program = ChildIgnoringCase(host, kNativeGameProgram);
+      !program.empty() && IsHostRegularFile(program))
     return GameEdition::Steam;
   if (const std::string valve = ChildIgnoringCase(host, kHalfLifeMod); !valve.empty()) {
     const std::string inf = ChildIgnoringCase(valve, "steam.inf");
-    if (!inf.empty() && IsRegularFile(inf)) return GameEdition::Steam;
+    if (!inf.empty() && IsHostRegularFile(inf)) return GameEdition::Steam;
   }
   return LiesBelowSteamLibrary(host) ? GameEdition::Steam : GameEdition::Original;
 }
@@ -102,9 +94,9 @@ std::vector<std::string> HidingDecalFiles(const std::string& modFolder, GameEdit
   std::sort(names.begin(), names.end());
   for (const auto& name : names) {
     const std::string folder = (gameFolder == "/" ? "" : gameFolder) + "/" + name;
-    if (!IsFolder(folder)) continue;
+    if (!IsHostFolder(folder)) continue;
     const std::string wad = ChildIgnoringCase(folder, DecalWadName(edition));
-    if (!wad.empty() && IsRegularFile(wad)) found.push_back(wad);
+    if (!wad.empty() && IsHostRegularFile(wad)) found.push_back(wad);
   }
   return found;
 }

@@ -6,13 +6,9 @@
 
 #include "decal/decal_build.h"
 #include "platform/dospath.h"
+#include "platform/system.h"
 
 namespace {
-
-bool IsRegularFile(const std::string& hostPath) {
-  struct stat info {};
-  return ::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // True when hostPath is folder or lies inside it (both absolute, compared by name).
 bool IsSameOrInside(const std::string& hostPath, std::string folder) {
@@ -24,11 +20,15 @@ bool IsSameOrInside(const std::string& hostPath, std::string folder) {
 
 }  // namespace
 
+bool IsGameProgramName(const std::string& name) {
+  return SameText(name, kWindowsGameProgram) || SameText(name, kNativeGameProgram);
+}
+
 bool HoldsGameProgram(const std::string& folder) {
   const std::string host = DosToHostPath(folder);
-  for (const char* program : {"hl.exe", "hl_linux"}) {
+  for (const char* program : {kWindowsGameProgram, kNativeGameProgram}) {
     const std::string name = FindNameIgnoringCase(host, program);
-    if (!name.empty() && IsRegularFile(host + "/" + name)) return true;
+    if (!name.empty() && IsHostRegularFile(host + "/" + name)) return true;
   }
   return false;
 }

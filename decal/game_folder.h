@@ -5,9 +5,15 @@
 
 #include <string>
 
-// The game's program file of either edition, as a file-list mask: "hl.exe" (Windows
-// build, also run through a compatibility layer) or "hl_linux" (native), any case.
+// The game's program file: "hl.exe" (the Windows build, also run through a
+// compatibility layer) or "hl_linux" (the native build), in any letter case.
+inline constexpr const char* kWindowsGameProgram = "hl.exe";
+inline constexpr const char* kNativeGameProgram = "hl_linux";
+// The same two names as a file-list mask.
 inline constexpr const char* kGameProgramMask = "hl.exe;hl_linux";
+
+// True when name is one of the game's program files, letter case ignored.
+bool IsGameProgramName(const std::string& name);
 
 // True when the folder (DOS or host path) holds one of those program files.
 bool HoldsGameProgram(const std::string& folder);

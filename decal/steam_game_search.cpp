@@ -8,22 +8,14 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "decal/game_folder.h"
 #include "platform/dospath.h"
+#include "platform/system.h"
 
 namespace {
 
 // A libraryfolders.vdf of many libraries is a few kilobytes; more is not such a file.
 constexpr std::streamsize kMaxVdfBytes = 1 << 20;
-
-bool IsFolder(const std::string& hostPath) {
-  struct stat info {};
-  return ::stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool IsRegularFile(const std::string& hostPath) {
-  struct stat info {};
-  return ::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // dir/a/b/... with every name matched without regard to letter case; empty when a
 // component is missing.
@@ -34,14 +26,6 @@ std::string DescendIgnoringCase(std::string dir, const std::vector<std::string>&
     dir = (dir == "/" ? "" : dir) + "/" + found;
   }
   return dir;
-}
-
-bool HoldsGameProgram(const std::string& folder) {
-  for (const char* program : {"hl_linux", "hl.exe"}) {
-    const std::string found = FindNameIgnoringCase(folder, program);
-    if (!found.empty() && IsRegularFile(folder + "/" + found)) return true;
-  }
-  return false;
 }
 
 std::string ReadSmallFile(const std::string& hostPath) {
@@ -112,7 +96,7 @@ SteamGameSearch FindSteamGame(const std::string& home) {
   SteamGameSearch search;
   for (const auto& root : SteamRootFolders(home)) {
     search.searched.push_back(root);
-    if (!IsFolder(root)) continue;
+    if (!IsHostFolder(root)) continue;
     std::vector<std::string> libraries{root};
     const std::string vdf = DescendIgnoringCase(root, {"steamapps", "libraryfolders.vdf"});
     if (!vdf.empty()) {
@@ -124,7 +108,7 @@ SteamGameSearch FindSteamGame(const std::string& home) {
     }
     for (const auto& library : libraries) {
       const std::string game = DescendIgnoringCase(library, {"steamapps", "common", "Half-Life"});
-      if (!game.empty() && IsFolder(game) && HoldsGameProgram(game)) {
+      if (!game.empty() && IsHostFolder(game) && HoldsGameProgram(game)) {
         search.gameFolder = game;
         return search;
       }

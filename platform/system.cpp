@@ -20,11 +20,6 @@ constexpr uint32_t kStartedOk = 33;
 constexpr uint32_t kFileNotFound = 2;
 constexpr uint32_t kBadFormat = 11;
 
-bool IsRegularFile(const std::string& host) {
-  struct stat info {};
-  return ::stat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 std::string ProgramHostDir() {
   std::string exe = ProgramFileHostPath();
   size_t slash = exe.rfind('/');
@@ -37,10 +32,10 @@ std::string LocateProgram(const std::string& name) {
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       IsDosPath(name)) {
     std::string host = DosToHostPath(name);
-    return IsRegularFile(host) ? host : std::string();
+    return IsHostRegularFile(host) ? host : std::string();
   }
   std::string candidate = ProgramHostDir() + "/" + name;
-  if (IsRegularFile(candidate)) return candidate;
+  if (IsHostRegularFile(candidate)) return candidate;
   if (const char* path = std::getenv("PATH")) {
     std::string list = path;
     size_t start = 0;
@@ -50,7 +45,7 @@ std::string LocateProgram(const std::string& name) {
       std::string dir = list.substr(start, end - start);
       if (!dir.empty()) {
         candidate = dir + "/" + name;
-        if (IsRegularFile(candidate)) return candidate;
+        if (IsHostRegularFile(candidate)) return candidate;
       }
       start = end + 1;
     }
@@ -154,7 +149,7 @@ uint32_t WinExec(const std::string& cmdLine, int showCmd) {
   if (SameText(ExtractFileExt(program), ".bat")) {
     // A batch file is run by our own interpreter from the program's folder.
     std::string interpreter = ProgramHostDir() + "/vexilo-cmd";
-    if (!IsRegularFile(interpreter)) return kFileNotFound;
+    if (!IsHostRegularFile(interpreter)) return kFileNotFound;
     args = {interpreter, program};
   } else {
     if (::access(program.c_str(), X_OK) != 0) return kBadFormat;
@@ -166,7 +161,7 @@ uint32_t WinExec(const std::string& cmdLine, int showCmd) {
 
 int RunAndWait(const std::string& program, const std::vector<std::string>& args) {
   const std::string host = DosToHostPath(program);
-  if (!IsRegularFile(host)) return -1;
+  if (!IsHostRegularFile(host)) return -1;
   std::vector<std::string> all{host};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -181,6 +176,16 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& args)
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+bool IsHostRegularFile(const std::string& hostPath) {
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool IsHostFolder(const std::string& hostPath) {
+  struct stat info {};
+  return ::stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool DirectoryExists(const std::string& path) {

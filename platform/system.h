@@ -33,6 +33,9 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& args)
 
 bool DirectoryExists(const std::string& path);
 bool FileExists(const std::string& path);
+// A host path that is a regular file, or a folder (links followed).
+bool IsHostRegularFile(const std::string& hostPath);
+bool IsHostFolder(const std::string& hostPath);
 // Creates one folder; false when it exists already or cannot be made.
 bool CreateDir(const std::string& path);
 // Creates a folder and every missing parent; false when that fails.

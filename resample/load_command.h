@@ -1,0 +1,13 @@
+// The load command's work, shared by the main window's "&Load Bitmap" and every
+// vexilo-make command that starts from a picture file, beside ResizePicture and MakeWad.
+#pragma once
+
+#include <string>
+
+#include "platform/graphics.h"
+
+// Both pictures read the file: the working picture keeps it as it is (the resize reads
+// from it), the main picture is what is shown, resized and built; a 1-bit main picture
+// becomes 8 bits so that a resize into it can hold more than two colours. The reader's
+// errors (EInvalidGraphic, EFOpenError, ...) pass to the caller.
+void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture);
