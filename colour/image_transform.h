@@ -31,7 +31,7 @@ class TImageTransform {
   // The name of the object's class, as messages show it ("TImageTransform", ...).
   std::string ClassName() const;
 
-  // Computes percent = (position - minimum) * 100 div (maximum - minimum), truncated
+  // Computes percent = (position - minimum) * 100 / (maximum - minimum), truncated
   // toward zero and clamped to 0..100, tells OnProgress when it differs from
   // LastPercent, stores it in LastPercent and returns it. Without a handler it returns
   // 0 and stores nothing. An empty range (maximum = minimum, a picture of one row)

@@ -2,7 +2,7 @@
 //
 // Distance is the squared Euclidean distance over red, green and blue in integers; the
 // lowest index wins a tie. Recent answers are kept in a direct-mapped cache of 1020
-// slots (the slot of colour v is v mod 1020); a slot holds one colour, a later colour
+// slots (the slot of colour v is v % 1020); a slot holds one colour, a later colour
 // of the same slot replaces it.
 //
 // The palette is referenced, not copied and not owned: it must outlive the converter

@@ -15,7 +15,7 @@ constexpr uint32_t CrowdingCeiling = uint32_t{1} << 30;
 // The largest squared distance between two 5-bit cells: 3 * 31^2.
 constexpr int MaxCellDistance = 3 * 31 * 31;
 
-// 2^24 div d for every cell distance d: the term 2^30 div (64 d) of two candidates.
+// 2^24 / d for every cell distance d: the term 2^30 / (64 d) of two candidates.
 // A zero distance (a repeated key) makes the crowding 2^30, as the rule says.
 constexpr std::array<uint32_t, MaxCellDistance + 1> MakeCrowdingTerms() {
   std::array<uint32_t, MaxCellDistance + 1> terms{};

@@ -52,6 +52,8 @@ void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one im
   lastDecoderError_.clear();
   bool pixelsUndefined = false;  // between the pixel memory's making and its read
   try {
+    // The codec is chosen by a file name's extension; a stream has no name, so a
+    // fixed name ending in ".bmp" asks for the BMP codec.
     if (!BmpGuessFileType("File.bmp")) throw EGbmError("gbm_guess_filetype failed.");
     BmpHeader header;
     if (!BmpReadHeader(*stream, header)) throw EGbmError("gbm_read_header failed.");

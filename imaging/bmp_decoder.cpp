@@ -105,7 +105,7 @@ void DecodeRunLength(TStream& stream, RunTarget& target, bool nibbles) {
         target.Move(dx, dy);
         break;
       }
-      default: {  // `value` literal pixels, padded to an even number of bytes
+      default: {  // `value` pixels stored as they are, padded to an even number of bytes
         const int pixels = value;
         const int bytes = nibbles ? (pixels + 1) / 2 : pixels;
         uint8_t b = 0;

@@ -80,7 +80,7 @@ void TDibGraphic::MakeImage(int32_t width, int32_t height, ImageFormat format,
   FreeImage();
   dc_ = CreateCompatibleDC(nullptr);
   try {
-    // 3. Format and palette. The palette is copied before anything is changed, so the
+    // Format and palette. The palette is copied before anything is changed, so the
     //    image's own Palette may be passed in.
     const int bitCount = BitsPerPixelOf(format);
     format_ = format;
@@ -89,7 +89,7 @@ void TDibGraphic::MakeImage(int32_t width, int32_t height, ImageFormat format,
     if (indexed) chosen = palette ? *palette : DefaultPalette(format);
     const int count = indexed ? PaletteEntryCount(chosen) : 0;
 
-    // 4. Header and colour table. Sizes that do not fit the header's 32-bit fields
+    // Header and colour table. Sizes that do not fit the header's 32-bit fields
     //    are refused here, as the DIB section could not be made for them anyway.
     const int64_t rowSize = RowSizeOf(width, bitCount);
     if (width <= 0 || height <= 0 || rowSize > INT32_MAX ||
@@ -112,18 +112,18 @@ void TDibGraphic::MakeImage(int32_t width, int32_t height, ImageFormat format,
     }
     if (indexed) mapper_ = std::make_unique<TRgbToPaletteConverter>(palette_);
 
-    // 5. Resolution.
+    // Resolution.
     SetXDpi(xDpi != 0 ? xDpi : static_cast<uint16_t>(GetDeviceCaps(dc_, LOGPIXELSX)));
     SetYDpi(yDpi != 0 ? yDpi : static_cast<uint16_t>(GetDeviceCaps(dc_, LOGPIXELSY)));
 
-    // 6. Pixel memory, all zero (undefined for a caller that overwrites all of it).
+    // Pixel memory, all zero (undefined for a caller that overwrites all of it).
     void* bits = nullptr;
     handle_ = zeroed ? CreateDIBSection(dc_, &info_, DIB_RGB_COLORS, &bits, nullptr, 0)
                      : CreateDIBSectionForOverwrite(dc_, &info_, DIB_RGB_COLORS, &bits);
     if (!handle_ || !bits) throw EVazodereError("CreateDibSection failed");
     bits_ = static_cast<uint8_t*>(bits);
 
-    // 7. The format's pixel reader and writer.
+    // The format's pixel reader and writer.
     switch (bitCount) {
       case 1: reader_ = Read1; writer_ = Write1; break;
       case 4: reader_ = Read4; writer_ = Write4; break;
@@ -131,10 +131,10 @@ void TDibGraphic::MakeImage(int32_t width, int32_t height, ImageFormat format,
       default: reader_ = Read24; writer_ = Write24; break;
     }
 
-    // 8. Select the section into the DC.
+    // Select the section into the DC.
     previousBitmap_ = SelectObject(dc_, handle_);
 
-    // 9. The image's own palette.
+    // The image's own palette.
     palette_ = PaletteRecord{};
     if (indexed) {
       palette_.palNumEntries = static_cast<uint16_t>(count);
@@ -142,7 +142,7 @@ void TDibGraphic::MakeImage(int32_t width, int32_t height, ImageFormat format,
       palette_.palVersion = PaletteVersion;
     }
 
-    // 10. The drawing surface.
+    // The drawing surface.
     canvas_ = std::make_unique<TCanvas>(dc_);
   } catch (...) {
     FreeImage();
@@ -286,7 +286,7 @@ void TDibGraphic::AssignTo(TPersistent* dest) const {
 
 // ---- ImportBitmapHandle -----------------------------------------------------------------
 void TDibGraphic::ImportBitmapHandle(HGDIOBJ handle) {
-  // 1. The object behind the handle.
+  // The object behind the handle.
   DIBSECTION section{};
   const int got = handle && handle->kind == GdiObjectKind::Bitmap
                       ? GetObject(handle, sizeof(DIBSECTION), &section)
@@ -302,7 +302,7 @@ void TDibGraphic::ImportBitmapHandle(HGDIOBJ handle) {
     header.biHeight = section.dsBm.bmHeight;
   }
 
-  // 2. Bit count; 16 and 32 bits come as 24.
+  // Bit count; 16 and 32 bits come as 24.
   int bitCount = section.dsBm.bmPlanes * section.dsBm.bmBitsPixel;
   if (bitCount == 16 || bitCount == 32) {
     bitCount = 24;
@@ -314,7 +314,7 @@ void TDibGraphic::ImportBitmapHandle(HGDIOBJ handle) {
   const int64_t needed = RowSizeOf(header.biWidth, bitCount) * rows;
   if (header.biSizeImage == 0) header.biSizeImage = static_cast<uint32_t>(needed);
 
-  // 3. The pixels, in a buffer never smaller than the rows GetDIBits writes.
+  // The pixels, in a buffer never smaller than the rows GetDIBits writes.
   std::vector<uint8_t> pixels(static_cast<size_t>(std::max<int64_t>(header.biSizeImage, needed)));
   auto info = std::make_unique<BITMAPINFO>();
   info->bmiHeader = header;
@@ -328,10 +328,10 @@ void TDibGraphic::ImportBitmapHandle(HGDIOBJ handle) {
     if (copied == 0) throw EVazodereError("GetDIB failed");
   }
 
-  // 4. Only uncompressed pixels.
+  // Only uncompressed pixels.
   if (header.biCompression != BI_RGB) throw EVazodereError("Unsupported compression");
 
-  // 5. Palette from the colour table, if the header says how many entries it has.
+  // Palette from the colour table, if the header says how many entries it has.
   PaletteRecord palette{};
   const bool hasPalette = header.biClrUsed >= 1 && header.biClrUsed <= 256;
   if (hasPalette) {
@@ -343,14 +343,14 @@ void TDibGraphic::ImportBitmapHandle(HGDIOBJ handle) {
     }
   }
 
-  // 6. Resolution.
+  // Resolution.
   auto dpiOf = [](int32_t pelsPerMetre) -> uint16_t {
     if (pelsPerMetre <= 0) return 0;
     const int64_t dpi = DpiOfPelsPerMetre(pelsPerMetre);
     return dpi > 65535 || dpi < 0 ? 0 : static_cast<uint16_t>(dpi);
   };
 
-  // 7. The image.
+  // The image.
   NewImage(header.biWidth, header.biHeight, ImageFormatOfBitCount(bitCount),
            hasPalette ? &palette : nullptr, dpiOf(header.biXPelsPerMeter),
            dpiOf(header.biYPelsPerMeter));
@@ -362,14 +362,16 @@ void TDibGraphic::ImportBitmapHandle(HGDIOBJ handle) {
 void TDibGraphic::Draw(TCanvas& canvas, const TRect& rect) {
   HDC dest = canvas.Handle();
   if (Empty() || !dest) return;
-  // 1. Stretch mode.
+  // Stretch mode.
   if (format_ == ImageFormat::imfRgb24) {
     SetStretchBltMode(dest, COLORONCOLOR);
   } else {
     SetStretchBltMode(dest, HALFTONE);
     SetBrushOrgEx(dest, 0, 0, nullptr);
   }
-  // 2. A palette-based device draws through the halftone palette.
+  // A palette-based device draws through the halftone palette. This platform's display
+  // is true colour (no RC_PALETTE), so the branch does not run here; it keeps the
+  // drawing right for any device that reports a palette.
   HPALETTE halftone = nullptr, previous = nullptr;
   if (GetDeviceCaps(dest, RASTERCAPS) & RC_PALETTE) {
     halftone = CreateHalftonePalette(dest);
@@ -382,7 +384,7 @@ void TDibGraphic::Draw(TCanvas& canvas, const TRect& rect) {
       DeleteObject(halftone);
     }
   }};
-  // 3. Unscaled when the rectangle has the image's size, stretched otherwise.
+  // Unscaled when the rectangle has the image's size, stretched otherwise.
   const int width = Width(), height = Height();
   if (rect.Width() == width && rect.Height() == height) {
     SetDIBitsToDevice(dest, rect.Left, rect.Top, width, height, 0, 0, 0,
@@ -398,6 +400,7 @@ void TDibGraphic::LoadFromClipboardFormat(uint16_t format, HANDLE data, HPALETTE
   if (format != CF_BITMAP || data == nullptr)
     throw EInvalidGraphic(::Format("Unknown clipboard format, %d", {static_cast<long long>(format)}));
   HDC screen = CreateCompatibleDC(nullptr);
+  // Never true on this platform's true-colour display (see Draw).
   const bool paletteDisplay = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
   DeleteDC(screen);
   if (paletteDisplay) {

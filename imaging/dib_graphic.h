@@ -3,8 +3,8 @@
 // The pixels live in a DIB section in one of six formats (ImageFormat). Layout, the
 // same as a BMP file's pixel data:
 //   - rows bottom-up: picture row y (0 at the top) starts at Bits + (Height-y-1)*RowSize;
-//   - RowSize = ((Width * bits + 31) div 32) * 4;
-//   - 1 bit: pixel x is bit 7 - x mod 8 of byte x div 8; 4 bits: high nibble for even x;
+//   - RowSize = ((Width * bits + 31) / 32) * 4;
+//   - 1 bit: pixel x is bit 7 - x % 8 of byte x / 8; 4 bits: high nibble for even x;
 //     8 bits: byte x; 24 bits: bytes 3x, 3x+1, 3x+2 = blue, green, red.
 //
 // An image is either empty (no pixel memory, InfoHeader all zero) or holds one picture.

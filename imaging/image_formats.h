@@ -13,7 +13,7 @@ int BitsPerPixelOf(ImageFormat format);
 // "Black and white", "16 shades of gray", ...; empty for a value outside the six.
 std::string ImageFormatDescription(ImageFormat format);
 
-// Bytes of one pixel row, padded to a multiple of 4: ((width * bits + 31) div 32) * 4.
+// Bytes of one pixel row, padded to a multiple of 4: ((width * bits + 31) / 32) * 4.
 // 64-bit so that large sizes do not wrap.
 int64_t RowSizeOf(int64_t width, int bits);
 

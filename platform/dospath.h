@@ -27,7 +27,7 @@ std::string DriveHostRoot(char drive);
 bool IsDosPath(std::string_view path);
 
 // DOS path to host path, with case-insensitive lookup of every component that exists;
-// the components that do not exist are kept as written. ".." and "." are resolved in
+// the components that do not exist are kept as given. ".." and "." are resolved in
 // the DOS path before mapping. A host path is returned unchanged. An unknown drive maps
 // to a path that cannot exist ("/nonexistent-drive-x/...").
 std::string DosToHostPath(std::string_view path);

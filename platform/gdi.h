@@ -208,9 +208,9 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int xSrc,
                       int ySrc, unsigned startScan, unsigned lines, const void* bits,
                       const BITMAPINFO* info, unsigned usage);
-// Copies rows of a bitmap into a DIB of the layout info's header asks for (its biSize,
-// biWidth, biHeight and biBitCount; biBitCount 0 asks for the bitmap's own format and
-// fills in the header and colour table without pixels when bits is null). The header
+// Copies rows of a bitmap into a DIB laid out as info's header asks (its biSize,
+// biWidth, biHeight and biBitCount). biBitCount 0 asks for the bitmap's own format and,
+// when bits is null, only fills in the header and colour table. The header
 // gets biSizeImage and the colour table of the bitmap. Returns the rows copied, 0 on
 // failure (bitmap selected into a DC other than dc is allowed here).
 int GetDIBits(HDC dc, HBITMAP bitmap, unsigned startScan, unsigned lines, void* bits,
@@ -225,8 +225,8 @@ uint32_t GetPixel(HDC dc, int x, int y);
 uint32_t SetPixel(HDC dc, int x, int y, uint32_t color);
 
 // ---- Pixel conversion shared by the platform ------------------------------------------
-// Colour of pixel (x, y from the top) of a bitmap as 0x00RRGGBB-free platform value
-// (red in the low byte).
+// Colour of pixel (x, y from the top) of a bitmap as a platform colour value (red in
+// the low byte, not the 0x00RRGGBB of the row converter).
 uint32_t ReadBitmapPixel(const GdiBitmap& bitmap, int x, int y);
 // Stores a platform colour value as the bitmap's format holds it.
 void WriteBitmapPixel(GdiBitmap& bitmap, int x, int y, uint32_t color);

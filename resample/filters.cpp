@@ -1,5 +1,6 @@
 // The filter kernels in extended precision. Each "single(...)" marks an intermediate
-// that the filter's definition stores as a single-precision value; every result is
+// that Vexilo keeps as a single-precision value, so that every weight is the same on
+// every machine and compiler; every result is
 // rounded to single on return. Multiplying or adding the exact constants 0.5, 0.75,
 // 1.5, 2, 3, 6, 7, 12 and 20 needs no care; 2/3, 1/6, 16/3, 7/3, 32/3 and pi are
 // extended-precision values.

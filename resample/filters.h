@@ -4,8 +4,8 @@
 // weight there. Every kernel takes and returns single precision; the arithmetic inside
 // runs in extended precision (long double: the 64-bit significand of the x87 unit),
 // and the intermediates named in the comments of filters.cpp are rounded to single
-// where the filter's definition rounds them. The results are therefore fixed to the
-// bit, and the resampler's output with them.
+// at fixed places. The results are therefore fixed to the bit, and the resampler's
+// output with them.
 #pragma once
 
 #include <array>

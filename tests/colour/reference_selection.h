@@ -1,4 +1,4 @@
-// The quantizer's selection done literally, as the plain reference for the fast one:
+// The quantizer's selection done the simple way, as the plain reference for the fast one:
 // every pick recomputes the crowding of every remaining candidate against every chosen
 // colour with an integer division per pair. Slow (about n^2 * m / 2 divisions), simple
 // enough to check by eye. Used by the tests and, for comparison, by the benchmarks.

@@ -1,4 +1,4 @@
-// The Floyd-Steinberg pass: error shares, clamping, row ends, and the pass as written.
+// The Floyd-Steinberg pass: error shares, clamping, row ends, and the pass against a plain reference.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +16,7 @@ using namespace colour_test;
 
 namespace {
 
-// The pass exactly as written: GetPixel and SetPixel on the images, six arrays.
+// The plain reference pass: GetPixel and SetPixel on the images, six arrays.
 void ReferenceDither(const TDibGraphic& source, TDibGraphic& dest) {
   const int w = source.Width(), h = source.Height();
   std::vector<int> cur[3], next[3];
@@ -166,7 +166,7 @@ TEST(DitherImage, RefusesADestinationOfAnotherSize) {
   EXPECT_THROW(DitherImage(*source, dest, {}), EVazodereError);
 }
 
-// The pass against the literal one, for every kind of destination and source.
+// The pass against the plain one, for every kind of destination and source.
 TEST(DitherImage, MatchesThePassAsWritten) {
   StartImageModulesOnce();
   std::mt19937 random(11);

@@ -1,5 +1,5 @@
-// The fast selection against the literal one, and the whole quantizer against a
-// literal quantizer built on it.
+// The fast selection against the simple one, and the whole quantizer against a
+// simple quantizer built on it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,8 +87,8 @@ TEST(SelectSpreadColors, LeavesShortListsAlone) {
   EXPECT_EQ(reports, 0);
 }
 
-// The quantizer as written: a map of counts, the threshold (lowered through 20, 15, 10,
-// 5, 2, 1, 0 while fewer than n cells pass), the literal selection.
+// The quantizer the simple way: a map of counts, the threshold (lowered through 20, 15, 10,
+// 5, 2, 1, 0 while fewer than n cells pass), the simple selection.
 PaletteRecord ReferenceQuantize(const TDibGraphic& image, int wanted) {
   const int n = std::min(wanted, 256);
   std::map<ColorKey, int> counts;

@@ -1,4 +1,4 @@
-// A plain transcription of the resampler for comparison with the fast one: taps built
+// A plain, slow version of the resampler for comparison with the fast one: taps built
 // inline, pixels read and written one at a time through the canvas, a platform bitmap
 // as the work image, every channel step in extended precision.
 #pragma once

@@ -30,6 +30,6 @@ class ScriptError : public Exception {
 // The words of one script line (see above). Raises Exception for an unclosed quote.
 std::vector<std::string> SplitScriptLine(const std::string& line);
 
-// Runs the script scriptPath and writes its WAD; returns the WAD's path as written in
-// the script (or the default). Raises ScriptError for every failure.
+// Runs the script scriptPath and writes its WAD; returns the WAD's path as the
+// script gives it (or the default). Raises ScriptError for every failure.
 std::string RunLumpScript(const std::string& scriptPath);
