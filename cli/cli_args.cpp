@@ -1,6 +1,8 @@
 #include "cli/cli_args.h"
 
 #include "platform/dospath.h"
+#include "platform/sysutils.h"
+#include "resample/resize_command.h"
 
 std::string ParsedArgs::Value(const std::string& name, const std::string& fallback) const {
   auto it = values.find(name);
@@ -54,4 +56,10 @@ SizeText ParseSizeText(const std::string& text) {
   if (x == std::string::npos || x == 0 || x + 1 >= text.size())
     throw UsageError("--size wants WIDTHxHEIGHT, such as 96x128, not \"" + text + "\"");
   return {text.substr(0, x), text.substr(x + 1)};
+}
+
+void RefuseEmptySize(const SizeText& size) {
+  const int height = StrToInt(size.height);
+  const int width = StrToInt(size.width);
+  if (width < 1 || height < 1) throw RefusedError(kEmptySizeWarning);
 }

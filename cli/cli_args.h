@@ -54,3 +54,8 @@ struct SizeText {
   std::string height;
 };
 SizeText ParseSizeText(const std::string& text);
+
+// Converts the texts as the window does (height first: EConvertError for a text that is
+// no number) and raises RefusedError with the window's warning "Width or Height cannot be
+// zero!" when either is below 1: a picture of no pixels is nothing to save or build.
+void RefuseEmptySize(const SizeText& size);

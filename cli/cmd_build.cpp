@@ -80,6 +80,7 @@ void RunBuild(const std::vector<std::string>& args) {
       FilterNamed(parsed.Value("filter", std::string(FilterTable[DefaultFilterRow].Name)));
   const bool resize = parsed.Has("size");
   const SizeText size = resize ? ParseSizeText(parsed.Value("size", "")) : SizeText{};
+  if (resize) RefuseEmptySize(size);
   const EditionChoice editionChoice = EditionNamed(parsed.Value("edition", ""));
   const LogoColours colours = ColoursOption(parsed.Value("colours", "reduced"));
   const bool located = parsed.Has("game");

@@ -21,6 +21,7 @@ void RunResize(const std::vector<std::string>& args) {
   ParsedArgs parsed = ParseArgs(args, {{"size", true}, {"filter", true}}, 2);
   if (!parsed.Has("size")) throw UsageError("--size WIDTHxHEIGHT is required");
   const SizeText size = ParseSizeText(parsed.Value("size", ""));
+  RefuseEmptySize(size);
   const FilterEntry& filter =
       FilterNamed(parsed.Value("filter", std::string(FilterTable[DefaultFilterRow].Name)));
 

@@ -1,6 +1,7 @@
 // vexilo-make: the commands of the windows from a terminal, for scripts and batches.
 // Messages go to standard error. Exit status: 0 success, 1 error, 2 refused check or
 // usage error.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "platform/file_replacement.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -41,11 +43,8 @@ int Run(int argc, char** argv) {
     } catch (const RefusedError& e) {
       std::fprintf(stderr, "%s\n", e.what());
       return 2;
-    } catch (const Exception& e) {
-      std::fprintf(stderr, "%s\n", e.Message().c_str());
-      return 1;
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "%s\n", e.what());
+      std::fprintf(stderr, "%s\n", MessageWithReason(e).c_str());
       return 1;
     }
   }
@@ -56,4 +55,9 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+  // Past a file-size limit a write fails with a message and the old file stays, rather
+  // than the process being killed.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return Run(argc, argv);
+}

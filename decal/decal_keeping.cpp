@@ -13,6 +13,7 @@
 #include "decal/decal_wad_check.h"
 #include "decal/steam_game_search.h"
 #include "platform/dospath.h"
+#include "platform/file_replacement.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -53,24 +54,12 @@ std::string TimeStamp() {
   return text;
 }
 
-// Writes bytes to a temporary file beside target and renames it into place.
+// Writes the backup whole or not at all; the message names the file and the reason.
 void WriteWholeFile(const std::string& target, const std::string& bytes) {
-  const std::string temporary = target + ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw Exception(Format("Cannot create file %s", {target}));
-    }
-  }
-  std::error_code error;
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, error);
-    throw Exception(Format("Cannot create file %s", {target}));
+  try {
+    ReplaceFile(target, bytes);
+  } catch (const Exception& error) {
+    throw Exception(MessageWithReason(error));
   }
 }
 

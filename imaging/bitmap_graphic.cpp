@@ -119,7 +119,8 @@ void TBitmapGraphic::SaveToStream(TStream& stream) {
   file.bfType = BMP_SIGNATURE;
   file.bfSize = headersBytes + paletteBytes + imageBytes;
   file.bfOffBits = headersBytes + paletteBytes;
-  // Four writes, as the format lays them out; their counts are not checked.
+  // Four writes, as the format lays them out; their counts are not checked. A file
+  // stream raises its own failure (TFileReplacement), so a full disk is never silent.
   stream.Write(&file, sizeof file);
   stream.Write(&info, sizeof info);
   if (paletteBytes > 0) stream.Write(InfoHeader().bmiColors, paletteBytes);

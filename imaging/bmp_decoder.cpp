@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/bmp_limits.h"
 #include "platform/packed_pixels.h"
 
 namespace {
@@ -194,6 +195,19 @@ bool BmpReadHeader(TStream& stream, BmpHeader& header) {
   // Top-down (negative height) and negative-width files are not ours to read: the
   // image keeps its rows bottom-up, and the fallback turns top-down rows around.
   if (header.width < 0 || header.height < 0) return false;
+
+  // The pixels the header declares must be ones the file can hold; the reading of the
+  // data pads what a file lacks, but only a little of it.
+  const int64_t fileSize = stream.Size();
+  if (header.compression == 0) {
+    const int64_t rowBytes = (int64_t{header.width} * header.bitsPerPixel + 31) / 32 * 4;
+    if (!bmp::UncompressedRowsFit(fileSize, header.dataOffset, rowBytes, header.height))
+      return false;
+  } else if (header.compression == 1 || header.compression == 2) {
+    if (!bmp::RunLengthStreamPlausible(fileSize - int64_t{header.dataOffset}, header.width,
+                                       header.height))
+      return false;
+  }
   return true;
 }
 

@@ -4,7 +4,9 @@
 // or run-length encoded (RLE8, RLE4), from a stream that holds the file at position 0.
 // Four operations, each returning true on success and false on refusal:
 //   BmpGuessFileType  the type from a file name ("BMP VGA BGA RLE DIB RL4 RL8")
-//   BmpReadHeader     width, height, bits per pixel
+//   BmpReadHeader     width, height, bits per pixel; refuses a picture whose pixels
+//                     the file cannot hold (platform/bmp_limits.h) before any pixel
+//                     memory is taken
 //   BmpReadPalette    up to 256 colours, into a caller's zeroed buffer
 //   BmpReadData       Height * RowSize bytes, bottom-up rows, into the caller's memory;
 //                     every byte is written (what the file does not give is 0), so the

@@ -14,7 +14,8 @@ namespace bmp {
 // Uncompressed data becomes a DIB section of the file's depth with its colour table and
 // masks; RLE data a device bitmap in the display's 32-bit format, pixels that the runs
 // leave out taking colour-table entry 0. Every field is checked before use: anything
-// else, a truncated file, a colour table past the end of the file, runs past a row or
+// else, a truncated file, a run-length picture larger than its stream can describe
+// (bmp_limits.h), a colour table past the end of the file, runs past a row or
 // the picture, or pixel memory above what a bitmap may hold raises EInvalidGraphic
 // "Bitmap image is not valid".
 std::unique_ptr<GdiBitmap> Read(TStream& stream);

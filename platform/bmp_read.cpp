@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/bmp_io.h"
+#include "platform/bmp_limits.h"
 #include "platform/gdi_internal.h"
 #include "platform/packed_pixels.h"
 #include "platform/sysutils.h"
@@ -228,6 +229,7 @@ std::unique_ptr<GdiBitmap> Read(TStream& stream) {
   } else {
     int64_t dataSize = remaining;
     if (layout.sizeImage > 0 && layout.sizeImage < remaining) dataSize = layout.sizeImage;
+    if (!RunLengthStreamPlausible(dataSize, width, height)) Invalid();
     std::vector<uint8_t> data(static_cast<size_t>(dataSize));
     stream.SetPosition(fileStart + pixelStart);
     ReadExact(stream, data.data(), dataSize);

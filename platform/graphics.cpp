@@ -2,6 +2,7 @@
 // file operations and TCanvas.
 #include "platform/graphics.h"
 
+#include "platform/file_replacement.h"
 #include "platform/sysutils.h"
 
 bool TGraphicClassInfo::InheritsFrom(const TGraphicClassInfo* other) const {
@@ -35,8 +36,9 @@ void TGraphic::LoadFromFile(const std::string& fileName) {
 }
 
 void TGraphic::SaveToFile(const std::string& fileName) {
-  TFileStream stream(fileName, TFileStream::Mode::Create);
+  TFileReplacement stream(fileName);
   SaveToStream(stream);
+  stream.Commit();
 }
 
 // ---- TCanvas -------------------------------------------------------------------------------

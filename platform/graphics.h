@@ -87,7 +87,8 @@ class TGraphic : public TPersistent {
 
   // Opens the file read-only (others may not write) and calls LoadFromStream.
   virtual void LoadFromFile(const std::string& fileName);
-  // Creates the file and calls SaveToStream.
+  // Calls SaveToStream into a replacement of the file (see file_replacement.h): the
+  // file is replaced only once the stream holds all of it.
   virtual void SaveToFile(const std::string& fileName);
   virtual void LoadFromStream(TStream& stream) = 0;
   virtual void SaveToStream(TStream& stream) = 0;

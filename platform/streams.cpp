@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/dospath.h"
+#include "platform/file_replacement.h"
 #include "platform/sysutils.h"
 
 int64_t TStream::Size() {
@@ -45,28 +46,34 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fileName) {
   const std::string host = DosToHostPath(fileName);
+  // O_NONBLOCK only so that opening a FIFO does not wait for a writer; it is refused
+  // below and the flag is cleared for a file.
   switch (mode) {
     case Mode::OpenRead:
-      fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+      fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
       break;
     case Mode::OpenReadWrite:
-      fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC);
+      fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
       break;
     case Mode::Create:
       fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       break;
   }
-  if (fd_ >= 0 && mode != Mode::Create) {
-    // A folder opens read-only on Linux; the platform refuses it as a file.
+  if (fd_ < 0) {
+    const std::string reason = std::strerror(errno);
+    if (mode == Mode::Create) throw EFileCreateFailure(fileName, host, reason);
+    throw EFileOpenFailure(fileName, host, reason);
+  }
+  if (mode != Mode::Create) {
+    // A folder opens read-only on Linux, a FIFO or a device would be read forever or
+    // block: the platform refuses all but files.
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
       ::close(fd_);
       fd_ = -1;
+      throw EFileOpenFailure(fileName, host, "it is not a regular file");
     }
-  }
-  if (fd_ < 0) {
-    if (mode == Mode::Create) throw EFCreateError(Format(SFCreateError, {fileName}));
-    throw EFOpenError(Format(SFOpenError, {fileName}));
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   }
 }
 
@@ -168,6 +175,5 @@ void TMemoryStream::SaveToStream(TStream& stream) const {
 }
 
 void TMemoryStream::SaveToFile(const std::string& fileName) const {
-  TFileStream file(fileName, TFileStream::Mode::Create);
-  SaveToStream(file);
+  ReplaceFile(fileName, std::string_view(reinterpret_cast<const char*>(data_.data()), data_.size()));
 }

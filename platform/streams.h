@@ -39,7 +39,8 @@ class TStream {
 class TFileStream : public TStream {
  public:
   enum class Mode {
-    OpenRead,   // read only, others may not write (EFOpenError "Cannot open file %s")
+    OpenRead,   // read only, others may not write (EFOpenError "Cannot open file %s";
+                // also for anything but a regular file: a folder, a FIFO, a device)
     OpenReadWrite,
     Create,     // created or truncated (EFCreateError "Cannot create file %s")
   };
@@ -75,7 +76,7 @@ class TMemoryStream : public TStream {
   // Replace the contents with all of stream (from its start); position 0 afterwards.
   void LoadFromStream(TStream& stream);
   void LoadFromFile(const std::string& fileName);
-  // Write all contents to stream / a new file.
+  // Write all contents to stream / to a file, replaced whole (see file_replacement.h).
   void SaveToStream(TStream& stream) const;
   void SaveToFile(const std::string& fileName) const;
 

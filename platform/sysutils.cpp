@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dospath.h"
+#include "platform/file_replacement.h"
 #include "platform/streams.h"
 
 std::string Format(std::string_view format, std::initializer_list<FormatArg> args) {
@@ -124,26 +125,27 @@ std::string TStringList::Text() const {
 }
 
 void TStringList::SaveToFile(const std::string& fileName) const {
-  const std::string host = DosToHostPath(fileName);
-  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw EFCreateError(Format(SFCreateError, {fileName}));
-  const std::string text = Text();
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ::close(fd);
-      throw EWriteError(SWriteError);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) throw EWriteError(SWriteError);
+  ReplaceFile(fileName, Text());
 }
 
-void TStringList::LoadFromFile(const std::string& fileName) {
+namespace {
+
+std::string SizeText(int64_t bytes) {
+  if (bytes > 0 && bytes % (1 << 20) == 0) return IntToStr(bytes >> 20) + " MiB";
+  return IntToStr(bytes) + " bytes";
+}
+
+}  // namespace
+
+void TStringList::LoadFromFile(const std::string& fileName, int64_t maxBytes) {
   TMemoryStream stream;
-  stream.LoadFromFile(fileName);
+  {
+    TFileStream file(fileName, TFileStream::Mode::OpenRead);
+    if (maxBytes >= 0 && file.Size() > maxBytes)
+      throw EFileOpenFailure(fileName, DosToHostPath(fileName),
+                             "it is larger than " + SizeText(maxBytes) + ", more than such a file holds");
+    stream.LoadFromStream(file);
+  }
   const std::string_view text(reinterpret_cast<const char*>(stream.Memory()),
                               static_cast<size_t>(stream.Size()));
   lines_.clear();

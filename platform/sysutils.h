@@ -80,6 +80,9 @@ std::string Format(std::string_view format, std::initializer_list<FormatArg> arg
 int32_t StrToInt(std::string_view text);
 std::string IntToStr(long long value);
 
+// The largest script or batch file the tools read: far more than any of ours holds.
+inline constexpr int64_t kScriptFileLimit = int64_t{1} << 20;
+
 // ---- Text list ---------------------------------------------------------------------------
 // An ordered list of lines, as the hidden text lists of the windows hold them.
 class TStringList {
@@ -95,14 +98,16 @@ class TStringList {
   // Every line followed by CR LF.
   std::string Text() const;
 
-  // Writes Text() to fileName (DOS or host path): created or replaced, no byte-order
-  // mark. Raises EFCreateError "Cannot create file %s" (the name as given) when the
+  // Writes Text() to fileName (DOS or host path): created or replaced whole (see
+  // file_replacement.h), no byte-order mark. Raises EFCreateError "Cannot create file %s" (the name as given) when the
   // file cannot be created, and EWriteError when it cannot be written whole.
   void SaveToFile(const std::string& fileName) const;
   // Replaces the lines with those of a text file: split at each line feed, a carriage
   // return before it dropped; a last line without a line feed counts too.
-  // Raises EFOpenError "Cannot open file %s".
-  void LoadFromFile(const std::string& fileName);
+  // Raises EFOpenError "Cannot open file %s", also for a file that is not a regular
+  // one (a FIFO is refused, not waited on) and, when maxBytes is not negative, for a
+  // file larger than maxBytes, before anything is read.
+  void LoadFromFile(const std::string& fileName, int64_t maxBytes = -1);
 
  private:
   std::vector<std::string> lines_;

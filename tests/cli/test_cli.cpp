@@ -147,7 +147,7 @@ TEST_F(CliTest, CopyKeepsTheBitmap) {
 TEST_F(CliTest, CopyOfAMissingFileSaysWhichFile) {
   ProcessResult r = RunProcess(kTool, {"copy", Path("missing.bmp"), Path("out.bmp")});
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_EQ(r.err, "Cannot open file " + Path("missing.bmp") + "\n");
+  EXPECT_EQ(r.err, "Cannot open file " + Path("missing.bmp") + ": No such file or directory\n");
   EXPECT_FALSE(fs::exists(Path("out.bmp")));
 }
 
@@ -200,6 +200,12 @@ TEST_F(CliTest, ResizeRefusesBadSizesAndFilters) {
       {{"--size", "1ax1b"}, 1, "'1b' is not a valid integer value"},
       {{"--size", "16x1b"}, 1, "'1b' is not a valid integer value"},
       {{"--size", "1ax16"}, 1, "'1a' is not a valid integer value"},
+      // A picture of no pixels: the window's warning, and nothing written.
+      {{"--size", "0x0"}, 2, "Width or Height cannot be zero!"},
+      {{"--size", "0x10"}, 2, "Width or Height cannot be zero!"},
+      {{"--size", "10x0"}, 2, "Width or Height cannot be zero!"},
+      {{"--size", "-5x10"}, 2, "Width or Height cannot be zero!"},
+      {{"--size", "10x-5"}, 2, "Width or Height cannot be zero!"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"resize", Path("in.bmp"), Path("out.bmp")};
@@ -208,6 +214,45 @@ TEST_F(CliTest, ResizeRefusesBadSizesAndFilters) {
     EXPECT_EQ(r.exitStatus, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(Path("out.bmp")));
+  }
+}
+
+// Every output is written whole or not at all. A file-size limit stands in for a full
+// disk: the command fails naming the file, and the old OUT stays as it was.
+TEST_F(CliTest, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
+  WriteBytes(Path("in.bmp"), PatternBmp(96, 128));
+  const std::vector<uint8_t> old{'o', 'l', 'd'};
+  const std::vector<std::vector<std::string>> commands = {
+      {"copy", Path("in.bmp"), Path("out.bmp")},
+      {"resize", Path("in.bmp"), Path("out.bmp"), "--size", "80x96"},
+      {"reduce", Path("in.bmp"), Path("out.bmp")},
+      {"reduce", Path("in.bmp"), Path("out.bmp"), "--colors", "16"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command[0]);
+    WriteBytes(Path("out.bmp"), old);
+    std::vector<std::string> args{"--fsize=2048", "--", kTool};
+    args.insert(args.end(), command.begin(), command.end());
+    ProcessResult r = RunProcess("/usr/bin/prlimit", args);
+    EXPECT_EQ(r.exitStatus, 1) << r.err;
+    EXPECT_EQ(r.err, "Cannot write " + Path("out.bmp") + ": File too large\n");
+    EXPECT_EQ(ReadBytes(Path("out.bmp")), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
+        << "no temporary file is left beside it";
+  }
+}
+
+TEST_F(CliTest, AnOutputThatIsASymbolicLinkIsRefusedNotFollowed) {
+  WriteBytes(Path("in.bmp"), PatternBmp(16, 16));
+  WriteBytes(Path("victim"), {'v'});
+  fs::create_symlink(Path("victim"), Path("out.bmp"));
+  for (const char* command : {"copy", "reduce"}) {
+    ProcessResult r = RunProcess(kTool, {command, Path("in.bmp"), Path("out.bmp")});
+    EXPECT_EQ(r.exitStatus, 1) << command;
+    EXPECT_EQ(r.err, "Cannot create file " + Path("out.bmp") +
+                         ": it is a symbolic link, not a regular file\n");
+    EXPECT_EQ(ReadBytes(Path("victim")), std::vector<uint8_t>{'v'});
+    EXPECT_TRUE(fs::is_symlink(Path("out.bmp")));
   }
 }
 
@@ -306,6 +351,7 @@ TEST_F(CliBuildTest, RefusesWithTheWindowsMessages) {
       {272, 16, {"--game", ""}, "Width must be divisible by 16!"},
       {16, 272, {"--game", ""}, "height must be divisible by 16!"},
       {100, 100, {"--game", ""}, "Width must be divisible by 16!"},
+      {96, 128, {"--game", "", "--size", "0x16"}, "Width or Height cannot be zero!"},
   };
   for (auto& c : cases) {
     WriteBytes(Path("in.bmp"), PatternBmp(c.width, c.height));

@@ -283,7 +283,6 @@ TEST_F(BitmapGraphicTest, PixelsTheFileDoesNotGiveAreZeroInReusedMemory) {
     size_t givenBytes;  // pixel bytes the data fills, from the start of the memory
     uint8_t givenValue;
   } cases[] = {
-      {"uncompressed, cut after one row", 24, 0, Bytes(1024 * 3, 0x11), 1024 * 3, 0x11},
       {"RLE8 ending after one run", 8, 1, {4, 0x22, 0, 1}, 4, 0x22},
       {"compression refused by both paths", 24, 3, Bytes(64, 0x33), 0, 0},
   };
@@ -319,21 +318,24 @@ TEST_F(BitmapGraphicTest, PixelsTheFileDoesNotGiveAreZeroInReusedMemory) {
   }
 }
 
-TEST_F(BitmapGraphicTest, TruncatedPixelDataLeavesTheTopRowsZero) {
+// Uncompressed rows the file does not hold are not made up: a file that declares more
+// than it holds is refused by the decoder before it takes pixel memory, and by the
+// fallback too. (A 4 KiB file declaring 30000 x 30000 once became a 2.7 GB picture.)
+TEST_F(BitmapGraphicTest, TruncatedPixelDataIsRefusedBeforeAnyPixelMemory) {
   BmpBuilder b;
   b.width = 4;
   b.height = 3;
   b.coloursUsed = 2;
   b.palette = {{0, 0, 0}, {9, 9, 9}};
-  b.pixels = {1, 1, 1, 1, 1, 1};  // the bottom row and half the next
+  b.pixels = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // one byte short of three 4-byte rows
   TBitmapGraphic image;
+  EXPECT_THROW(Read(image, b.Build()), EInvalidGraphic);
+  EXPECT_EQ(image.LastDecoderError(), "gbm_read_header failed.");
+  EXPECT_TRUE(image.Empty());
+  b.pixels.push_back(1);  // whole: read
   Read(image, b.Build());
-  ASSERT_EQ(image.LastReadPath(), Path::Decoder);
-  for (int x = 0; x < 4; ++x) {
-    EXPECT_EQ(image.GetPixelIndex(x, 2), 1);
-    EXPECT_EQ(image.GetPixelIndex(x, 1), x < 2 ? 1 : 0);
-    EXPECT_EQ(image.GetPixelIndex(x, 0), 0);
-  }
+  EXPECT_EQ(image.LastReadPath(), Path::Decoder);
+  EXPECT_EQ(image.GetPixelIndex(3, 0), 1);
 }
 
 // ---- Run-length data ----------------------------------------------------------------------
@@ -505,6 +507,20 @@ TEST_F(BitmapGraphicTest, DecoderFailureMessages) {
        "gbm_read_data failed."},
       {"more pixel memory than can be had",
        [] {
+         // 2^31 pixels of RLE8, with a stream long enough to describe them (end-of-line
+         // codes): the file is believed, and the memory is what fails.
+         BmpBuilder b;
+         b.bitCount = 8;
+         b.compression = 1;
+         b.palette.assign(256, {1, 1, 1});
+         b.width = 65536;
+         b.height = 32768;
+         b.pixels.assign(static_cast<size_t>((int64_t{65536} * 32768 + 254) / 255 * 2), 0);
+         return b.Build();
+       }(),
+       "CreateDibSection failed"},
+      {"more pixels than the file holds",
+       [] {
          BmpBuilder b;
          b.bitCount = 24;
          b.width = 100000;
@@ -512,7 +528,7 @@ TEST_F(BitmapGraphicTest, DecoderFailureMessages) {
          b.pixels.assign(16, 0);
          return b.Build();
        }(),
-       "CreateDibSection failed"},
+       "gbm_read_header failed."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

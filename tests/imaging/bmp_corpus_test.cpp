@@ -153,7 +153,7 @@ std::string CsvLine(const Outcome& o) {
 
 std::vector<std::string> CorpusFiles() {
   std::vector<std::string> files;
-  for (const char* folder : {"g", "q", "b", "x"})
+  for (const char* folder : {"g", "q", "b", "x", "v"})
     for (const auto& entry : fs::directory_iterator(kCorpus / folder))
       if (entry.path().extension() == ".bmp")
         files.push_back(std::string(folder) + "/" + entry.path().filename().string());
@@ -235,8 +235,14 @@ TEST_F(BmpCorpus, PathAndFormatFollowTheRules) {
     const long long height = std::atoll(r["height"].c_str());
     const bool sizeFits = width > 0 && height > 0 &&
                           ((width * bpp + 31) / 32) * 4 * height <= 0x7FFFFFFF;
+    // The file must hold the pixels it declares: uncompressed rows whole, and a
+    // run-length stream long enough for a picture above 2^24 pixels (255 in 2 bytes).
+    const long long dataBytes = std::atoll(r["file_size"].c_str()) - std::atoll(r["bf_off_bits"].c_str());
+    const bool dataFits =
+        compression == 0 ? r["truncated"] == "no"
+                         : width * height <= (1LL << 24) || dataBytes >= (width * height + 254) / 255 * 2;
     const bool decoderTakesIt = headerKnown && bitsKnown && compressionKnown && paletteWhole &&
-                                sizeFits && r["planes"] == "1" && r["top_down"] == "no";
+                                sizeFits && dataFits && r["planes"] == "1" && r["top_down"] == "no";
     if (decoderTakesIt) {
       EXPECT_EQ(o.path, "decoder") << o.error;
       const char* byBits = bpp == 1 ? "imfBilevel" : bpp == 4 ? "imfPalette4"

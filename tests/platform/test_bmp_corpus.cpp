@@ -143,11 +143,11 @@ TEST(BmpCorpusTableTest, CoversEveryFileOfTheCorpus) {
   std::set<std::string> listed;
   for (const Expectation& e : ReadExpectations()) listed.insert(e.file);
   std::set<std::string> present;
-  for (const char* folder : {"g", "q", "b", "x"})
+  for (const char* folder : {"g", "q", "b", "x", "v"})
     for (const auto& entry : fs::directory_iterator(kCorpus + "/" + folder))
       present.insert(std::string(folder) + "/" + entry.path().filename().string());
   EXPECT_EQ(listed, present);
-  EXPECT_EQ(present.size(), 89u);  // g 27, q 41, b 20, x 1
+  EXPECT_EQ(present.size(), 92u);  // g 27, q 41, b 20, x 1, v 3
 }
 
 }  // namespace

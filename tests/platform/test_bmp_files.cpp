@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/bmp_limits.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "tests/platform/bitmap_helpers.h"
@@ -306,6 +307,38 @@ TEST(BmpRleTest, RunsDeltasAndLeftOutPixels) {
   EXPECT_EQ(b.Canvas().Pixel(0, 0), RGBColor(0, 0, 0));
   EXPECT_EQ(b.Canvas().Pixel(1, 0), RGBColor(5, 0, 0));
   EXPECT_EQ(b.Canvas().Pixel(3, 0), RGBColor(0, 0, 0));
+}
+
+// The bounds of what a BMP file can hold, at their edges; the corpus (v/) has the files.
+TEST(BmpLimitsTest, RowsMustFitAndLongRunLengthPicturesNeedTheirBytes) {
+  struct Rows {
+    int64_t fileSize, offset, rowBytes, rows;
+    bool fits;
+  } rows[] = {
+      {54 + 4 * 10, 54, 4, 10, true},        // exactly whole
+      {54 + 4 * 10 - 1, 54, 4, 10, false},   // one byte short
+      {4096, 54, 90000, 30000, false},       // the 30000 x 30000 24-bit lie
+      {100, 200, 4, 1, false},               // data offset past the end
+      {int64_t{1} << 40, 54, int64_t{1} << 31, int64_t{1} << 31, false},  // no overflow
+  };
+  for (const Rows& r : rows)
+    EXPECT_EQ(bmp::UncompressedRowsFit(r.fileSize, r.offset, r.rowBytes, r.rows), r.fits)
+        << r.fileSize << " " << r.rowBytes << " x " << r.rows;
+
+  struct Runs {
+    int64_t bytes, width, height;
+    bool plausible;
+  } runs[] = {
+      {2, 4096, 4096, true},                    // 2^24 pixels: taken at any length
+      {2, 4097, 4096, false},                   // one row more needs its bytes
+      {(4097 * 4096 + 254) / 255 * 2, 4097, 4096, true},
+      {(4097 * 4096 + 254) / 255 * 2 - 1, 4097, 4096, false},
+      {58, 16384, 16384, false},                // the 120-byte file's lie
+      {0, 0x7FFFFFFF, 0x7FFFFFFF, false},
+  };
+  for (const Runs& r : runs)
+    EXPECT_EQ(bmp::RunLengthStreamPlausible(r.bytes, r.width, r.height), r.plausible)
+        << r.bytes << " bytes for " << r.width << " x " << r.height;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
+#include "platform/file_replacement.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "tests/support/scratch_drive.h"
@@ -15,6 +18,8 @@ class StreamSemantics : public testing::TestWithParam<const char*> {
  protected:
   std::unique_ptr<TStream> Make() {
     if (std::string(GetParam()) == "memory") return std::make_unique<TMemoryStream>();
+    if (std::string(GetParam()) == "replacement")
+      return std::make_unique<TFileReplacement>("c:\\stream.bin");
     return std::make_unique<TFileStream>("c:\\stream.bin", TFileStream::Mode::Create);
   }
   ScratchDrive drive_;
@@ -67,12 +72,14 @@ TEST_P(StreamSemantics, CopyFromWithCountZeroCopiesAll) {
   EXPECT_EQ(std::string(all, 13), "0123456789234");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StreamSemantics, testing::Values("memory", "file"));
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamSemantics, testing::Values("memory", "file", "replacement"));
 
-TEST(TFileStream, OpenReadOfAMissingFileOrAFolderRaisesCannotOpenFile) {
+TEST(TFileStream, OpenReadOfAMissingFileAFolderOrAFifoRaisesCannotOpenFile) {
   ScratchDrive drive;
   std::filesystem::create_directories(drive.OnC("folder"));
-  for (const std::string name : {"c:\\missing.bin", "c:\\folder"}) {
+  // A FIFO with no writer would block the reader for ever: it is refused at once.
+  ASSERT_EQ(::mkfifo(drive.OnC("fifo").c_str(), 0644), 0);
+  for (const std::string name : {"c:\\missing.bin", "c:\\folder", "c:\\fifo"}) {
     try {
       TFileStream stream(name, TFileStream::Mode::OpenRead);
       FAIL() << "opened " << name;

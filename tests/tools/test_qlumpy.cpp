@@ -1,6 +1,12 @@
 // qlumpy: the WAD it writes, read back with the tests' own reader, and its errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "tests/support/process.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/tools/test_bmp.h"
@@ -327,6 +333,110 @@ TEST_F(Qlumpy, AnUnreadableScriptOrAMissingArgumentFails) {
   run = RunProcess(kQlumpy, {});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("Usage: qlumpy SCRIPT"), std::string::npos);
+}
+
+TEST_F(Qlumpy, ADestinationThatIsNotARegularFileIsRefusedAndLeftAsItWas) {
+  Picture("pic.bmp", Bmp8(16, 16));
+  WriteHostFile(drive_.OnC("victim.cfg"), "the player's settings");
+  struct Target {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  } targets[] = {
+      {"link", [&](const std::string& at) { std::filesystem::create_symlink(drive_.OnC("victim.cfg"), at); },
+       "it is a symbolic link, not a regular file"},
+      {"fifo", [](const std::string& at) { ::mkfifo(at.c_str(), 0644); }, "it is not a regular file"},
+  };
+  for (const Target& target : targets) {
+    SCOPED_TRACE(target.name);
+    const std::string at = drive_.OnC(std::string("work/") + target.name + ".wad");
+    target.make(at);
+    const ProcessResult run = Run(std::string("$DEST \"c:\\work\\") + target.name +
+                                  ".wad\"\n$loadbmp \"c:\\work\\pic.bmp\"\nP miptex\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_NE(run.err.find(std::string("qlumpy: c:\\work\\make.ls(1): Cannot create file c:\\work\\") +
+                           target.name + ".wad: " + target.reason),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(at)));
+  }
+  EXPECT_EQ(ReadHostFile(drive_.OnC("victim.cfg")), "the player's settings");
+}
+
+TEST_F(Qlumpy, RelativePathsAreTakenFromTheScriptsFolderHoweverTheScriptIsNamed) {
+  Picture("Sub/Pics/pic.bmp", Bmp8(16, 16));
+  const std::string before = std::filesystem::current_path();
+  std::filesystem::current_path(drive_.OnC("work"));
+  struct Case {
+    std::string script;   // as qlumpy is given it
+    std::string picture;  // as the script names it
+  } cases[] = {
+      {"c:\\work\\sub\\make.ls", "pics\\pic.bmp"},
+      {drive_.OnC("work/Sub/make.ls"), "pics\\pic.bmp"},
+      {drive_.OnC("work/Sub/make.ls"), "Pics/pic.bmp"},
+      {"Sub/make.ls", "pics\\pic.bmp"},
+      {"Sub/make.ls", "./Pics/../Pics/pic.bmp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script + " " + c.picture);
+    std::filesystem::remove(drive_.OnC("work/Sub/out.wad"));
+    WriteHostFile(drive_.OnC("work/Sub/make.ls"),
+                  "$DEST out.wad\n$loadbmp \"" + c.picture + "\"\nP miptex\n");
+    const ProcessResult run = RunProcess(kQlumpy, {c.script});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(ReadOut("work/Sub/out.wad").count, 1);
+  }
+  std::filesystem::current_path(before);
+}
+
+TEST_F(Qlumpy, APictureThatIsAFifoIsRefusedNotWaitedOn) {
+  std::filesystem::create_directories(drive_.OnC("work"));
+  ASSERT_EQ(::mkfifo(drive_.OnC("work/pic.bmp").c_str(), 0644), 0);
+  const ProcessResult run = Run(kLoad + "P miptex\n");
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("(2): Cannot open file c:\\work\\pic.bmp: it is not a regular file"),
+            std::string::npos)
+      << run.err;
+}
+
+// A file-size limit stands in for a full disk.
+TEST_F(Qlumpy, AFailedWriteNamesTheWadAndTheReasonAndKeepsTheOldOne) {
+  Picture("pic.bmp", Bmp8(64, 64));
+  WriteHostFile(drive_.OnC("work/out.wad"), "the WAD of an earlier run");
+  WriteScript(kLoad + "P miptex\n");
+  const ProcessResult run =
+      RunProcess("/usr/bin/prlimit", {"--fsize=2048", "--", kQlumpy, "c:\\work\\make.ls"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("qlumpy: c:\\work\\make.ls(1): Cannot write " + drive_.OnC("work/out.wad") +
+                         ": File too large"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadHostFile(drive_.OnC("work/out.wad")), "the WAD of an earlier run");
+  EXPECT_EQ(ListTree(drive_.DriveC()),
+            (std::set<std::string>{"work/", "work/make.ls", "work/out.wad", "work/pic.bmp"}));
+}
+
+TEST_F(Qlumpy, ATemporaryFileOfAKilledRunIsRemovedByTheNextRun) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string left = "work/.out.wad.vexilo-" + std::to_string(child) + "-1";
+  WriteHostFile(drive_.OnC(left), "half a WAD");
+  Picture("pic.bmp", Bmp8(16, 16));
+  ASSERT_EQ(Run(kLoad + "P miptex\n").exitStatus, 0);
+  EXPECT_FALSE(std::filesystem::exists(drive_.OnC(left)));
+  EXPECT_EQ(ReadOut().count, 1);
+}
+
+TEST_F(Qlumpy, AScriptOverOneMebibyteIsRefused) {
+  Picture("pic.bmp", Bmp8(16, 16));
+  const ProcessResult run = Run(kLoad + "P miptex\n" + std::string(1 << 20, '\n'));
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("qlumpy: c:\\work\\make.ls: Cannot open file c:\\work\\make.ls: it is larger "
+                         "than 1 MiB"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(drive_.OnC("work/out.wad")));
 }
 
 }  // namespace

@@ -29,9 +29,11 @@ Tree ReadTree(const ScratchDrive& drive) {
   return tree;
 }
 
-// "{C}" in a line stands for drive c:'s host folder.
+// "{C}" in a line stands for drive c:'s host folder, "{BIN}" for the program folder,
+// where vexilo-cmd and Vexilo's other programs lie.
 std::string Expand(std::string line, const ScratchDrive& drive) {
   for (size_t at; (at = line.find("{C}")) != std::string::npos;) line.replace(at, 3, drive.DriveC());
+  for (size_t at; (at = line.find("{BIN}")) != std::string::npos;) line.replace(at, 5, VEXILO_BIN_DIR);
   return line;
 }
 
@@ -85,11 +87,30 @@ const CmdCase kCases[] = {
     {"empty_lines_do_nothing", {{"a", "a"}}, {"", "   ", ""}, 0, {{"a", "a"}}, nullptr},
     {"a_failing_line_then_a_running_line", {{"a.txt", "a"}}, {"bogus c:\\a.txt", "del c:\\a.txt"}, 1, {},
      "(1): Unknown command: bogus"},
-    {"program_by_path_with_a_quoted_argument", {},
-     {"\"z:\\usr\\bin\\\"mkdir \"{C}/new dir\""}, 0, {{"new dir/", ""}}, nullptr},
-    {"program_that_fails", {}, {"z:\\bin\\false"}, 1, {}, "ended with status 1"},
+    // An empty lump script makes a WAD of no lumps beside it.
+    {"program_by_path_with_a_quoted_argument", {{"new dir/s.ls", ""}},
+     {"\"{BIN}/\"qlumpy \"{C}/new dir/s.ls\""}, 0,
+     {{"new dir/", ""}, {"new dir/s.ls", ""}, {"new dir/s.wad", std::string("WAD3\0\0\0\0\x0c\0\0\0", 12)}},
+     nullptr},
+    {"program_that_fails", {}, {"{BIN}/qlumpy"}, 1, {}, "ended with status 1"},
     {"program_missing", {}, {"c:\\missing\\qlumpy c:\\x.ls"}, 1, {}, "Program not found"},
-    {"no_shell_redirection", {}, {"z:\\bin\\echo hi > {C}/out.txt"}, 0, {}, nullptr},
+    // qlumpy is given three words and refuses them; no file out.txt appears.
+    {"no_shell_redirection", {}, {"{BIN}/qlumpy hi > {C}/out.txt"}, 1, {}, "ended with status 1"},
+    // vexilo-cmd runs Vexilo's batch files, which run only Vexilo's programs.
+    {"program_outside_its_own_folder_is_refused", {},
+     {"\"z:\\usr\\bin\\\"mkdir \"{C}/new dir\""}, 1, {}, "Only Vexilo's own programs run"},
+    {"shell_is_refused", {{"a.txt", "a"}}, {"z:\\bin\\sh -c \"rm {C}/a.txt\""}, 1, {{"a.txt", "a"}},
+     "Only Vexilo's own programs run"},
+    {"program_reached_through_dot_dot_is_refused", {},
+     {"{BIN}/../../../../../../../../bin/true"}, 1, {}, "Only Vexilo's own programs run"},
+    {"deltree_of_drive_c_is_refused", {{"keep.txt", "k"}, {"Dir/x", "x"}}, {"deltree /y c:\\"}, 1,
+     {{"keep.txt", "k"}, {"Dir/", ""}, {"Dir/x", "x"}}, "A whole drive is never deleted: c:\\"},
+    {"deltree_of_drive_c_spelt_otherwise_is_refused", {{"keep.txt", "k"}},
+     {"deltree /y c:", "deltree /y c:\\dir\\..", "deltree /y {C}/."}, 1, {{"keep.txt", "k"}},
+     "A whole drive is never deleted"},
+    {"del_of_a_path_with_a_nul_byte_is_refused", {{"victim", "v"}, {"victim.bak", "b"}},
+     {std::string("del \"c:\\victim\0.bak\"", 20)}, 1, {{"victim", "v"}, {"victim.bak", "b"}},
+     "A line holds a NUL byte"},
     {"no_shell_command_chaining", {{"a.txt", "a"}, {"b.txt", "b"}}, {"del c:\\a.txt & del c:\\b.txt"}, 1,
      {{"a.txt", "a"}, {"b.txt", "b"}}, "Usage: del PATH"},
 };
@@ -146,6 +167,71 @@ TEST(VexiloCmdFile, AMissingBatchFileOrNoArgumentFails) {
   run = RunProcess(kCmd, {});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("Usage: vexilo-cmd BATCHFILE"), std::string::npos);
+}
+
+// A copy, or a move to another file system, never follows a link at the destination:
+// the file the link points to is not overwritten, and the link stays.
+TEST(VexiloCmdFile, ACopyOrMoveOntoASymbolicLinkIsRefused) {
+  ScratchDrive drive;
+  MakeTree(drive, {{"cstrike/pldecal.wad", "new logo"}, {"victim.cfg", "the player's settings"}});
+  std::filesystem::create_directories(drive.OnC("tfc"));
+  std::filesystem::create_symlink(drive.OnC("victim.cfg"), drive.OnC("tfc/pldecal.wad"));
+  const std::string batchFile = drive.Base() + "/test.bat";
+  for (const char* command : {"copy", "move"}) {
+    WriteHostFile(batchFile, std::string(command) +
+                                 " \"c:\\cstrike\\pldecal.wad\" \"c:\\tfc\\pldecal.wad\"\r\n");
+    const ProcessResult run = RunProcess(kCmd, {batchFile});
+    EXPECT_EQ(run.exitStatus, 1) << command;
+    EXPECT_NE(run.err.find("it is a symbolic link, not a regular file"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadHostFile(drive.OnC("victim.cfg")), "the player's settings");
+    EXPECT_TRUE(std::filesystem::is_symlink(drive.OnC("tfc/pldecal.wad")));
+    EXPECT_EQ(ReadHostFile(drive.OnC("cstrike/pldecal.wad")), "new logo");
+  }
+}
+
+// A file-size limit stands in for a full disk: the copy fails with the reason, and the
+// old WAD is still whole, with no temporary file beside it.
+TEST(VexiloCmdFile, ACopyThatCannotBeWrittenWholeLeavesTheOldFile) {
+  ScratchDrive drive;
+  MakeTree(drive, {{"cstrike/pldecal.wad", std::string(20000, 'N')}, {"tfc/pldecal.wad", "old WAD"}});
+  const std::string batchFile = drive.Base() + "/test.bat";
+  WriteHostFile(batchFile, "copy \"c:\\cstrike\\pldecal.wad\" \"c:\\tfc\\pldecal.wad\"\r\n");
+  const ProcessResult run = RunProcess("/usr/bin/prlimit", {"--fsize=4096", "--", kCmd, batchFile});
+  EXPECT_EQ(run.exitStatus, 1) << run.err;
+  EXPECT_NE(run.err.find("Cannot copy c:\\cstrike\\pldecal.wad to c:\\tfc\\pldecal.wad: Cannot write " +
+                         drive.OnC("tfc/pldecal.wad") + ": File too large"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadTree(drive), (Tree{{"cstrike/", ""},
+                                   {"cstrike/pldecal.wad", std::string(20000, 'N')},
+                                   {"tfc/", ""},
+                                   {"tfc/pldecal.wad", "old WAD"}}));
+}
+
+TEST(VexiloCmdFile, ABatchFileOverOneMebibyteIsRefused) {
+  ScratchDrive drive;
+  MakeTree(drive, {{"a.txt", "a"}});
+  WriteHostFile(drive.OnC("big.bat"), "del c:\\a.txt\r\n" + std::string(1 << 20, '\n'));
+  const ProcessResult run = RunProcess(kCmd, {"c:\\big.bat"});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("Cannot open file c:\\big.bat: it is larger than 1 MiB"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadHostFile(drive.OnC("a.txt")), "a") << "not one line runs";
+}
+
+TEST(VexiloCmdFile, NothingOutsideDriveCIsDeleted) {
+  ScratchDrive drive;
+  const std::string outside = drive.Base() + "/outside";
+  WriteHostFile(outside + "/file.txt", "not Vexilo's");
+  const std::string batchFile = drive.Base() + "/test.bat";
+  WriteHostFile(batchFile, "del \"" + outside + "/file.txt\"\r\ndeltree /y \"" + outside +
+                               "\"\r\ndel \"c:\\..\\..\\outside\\file.txt\"\r\n");
+  const ProcessResult run = RunProcess(kCmd, {batchFile});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("(1): Only files on drive c: are deleted"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("(2): Only files on drive c: are deleted"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("(3): "), std::string::npos) << run.err;
+  EXPECT_EQ(ReadHostFile(outside + "/file.txt"), "not Vexilo's");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dospath.h"
+#include "platform/file_replacement.h"
 #include "platform/sysutils.h"
 #include "platform/system.h"
 
@@ -28,12 +29,47 @@ void RequireArgs(const Words& words, size_t count, const char* usage) {
 }
 
 // A file that stands in the way of a move or copy is replaced; a destination that is
-// an existing folder receives the source under its own name.
+// an existing folder receives the source under its own name. A symbolic link at the
+// destination is not followed (and then refused by the file replacement).
 fs::path Destination(const fs::path& source, const std::string& target) {
   fs::path destination = HostPath(target);
   std::error_code error;
-  if (fs::is_directory(destination, error)) destination /= source.filename();
+  if (fs::symlink_status(destination, error).type() == fs::file_type::directory)
+    destination /= source.filename();
   return destination;
+}
+
+// True when the host path names the root of a drive (c: or z:), however it is spelt.
+bool IsDriveRoot(const fs::path& path) {
+  std::error_code error;
+  const fs::path resolved = fs::weakly_canonical(path, error);
+  if (error) return false;
+  for (char drive : AvailableDrives()) {
+    const fs::path root = fs::weakly_canonical(DriveHostRoot(drive), error);
+    if (!error && resolved == root) return true;
+  }
+  return resolved == resolved.root_path();
+}
+
+// True when the host path lies inside drive c: (not its root), where Vexilo keeps the
+// files its batch files delete. The folders are resolved, the last name is not: a link
+// is removed itself, not what it points to.
+bool IsInsideDriveC(const fs::path& path) {
+  std::error_code error;
+  fs::path entry = fs::absolute(path, error).lexically_normal();
+  if (error) return false;
+  if (!entry.has_filename()) entry = entry.parent_path();
+  const fs::path resolved = fs::weakly_canonical(entry.parent_path(), error) / entry.filename();
+  if (error) return false;
+  const fs::path root = fs::weakly_canonical(DriveHostRoot('c'), error);
+  if (error) return false;
+  const fs::path relative = resolved.lexically_relative(root);
+  return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
+
+// Copies a regular file over destination through a temporary file beside it.
+void CopyFileOver(const fs::path& source, const fs::path& destination) {
+  ReplaceFileWithCopy(destination.string(), source.string());
 }
 
 void DelTree(const Words& words) {
@@ -44,6 +80,8 @@ void DelTree(const Words& words) {
   if (paths.size() != 1) Fail("Usage: deltree /y PATH");
   const fs::path target = HostPath(paths[0]);
   if (!Exists(target)) Fail("File not found: " + paths[0]);
+  if (IsDriveRoot(target)) Fail("A whole drive is never deleted: " + paths[0]);
+  if (!IsInsideDriveC(target)) Fail("Only files on drive c: are deleted: " + paths[0]);
   std::error_code error;
   fs::remove_all(target, error);
   if (error) Fail("Cannot delete " + paths[0] + ": " + error.message());
@@ -54,6 +92,7 @@ void Del(const Words& words) {
   const fs::path target = HostPath(words[1]);
   std::error_code error;
   if (!Exists(target)) Fail("File not found: " + words[1]);
+  if (!IsInsideDriveC(target)) Fail("Only files on drive c: are deleted: " + words[1]);
   if (fs::is_directory(target, error)) Fail("Not a file: " + words[1]);
   if (!fs::remove(target, error) || error) Fail("Cannot delete " + words[1] + ": " + error.message());
 }
@@ -63,13 +102,19 @@ void Move(const Words& words) {
   const fs::path source = HostPath(words[1]);
   if (!Exists(source)) Fail("File not found: " + words[1]);
   const fs::path destination = Destination(source, words[2]);
+  if (const std::string refusal = ReplacementRefusal(destination.string()); !refusal.empty())
+    Fail("Cannot move " + words[1] + " to " + words[2] + ": " + refusal);
   std::error_code error;
   fs::rename(source, destination, error);
   if (error == std::errc::cross_device_link && fs::is_regular_file(source)) {
-    // Another file system: copy, then remove the source.
+    // Another file system: copy whole, then remove the source.
+    try {
+      CopyFileOver(source, destination);
+    } catch (const Exception& failure) {
+      Fail("Cannot move " + words[1] + " to " + words[2] + ": " + MessageWithReason(failure));
+    }
     error.clear();
-    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-    if (!error) fs::remove(source, error);
+    fs::remove(source, error);
   }
   if (error) Fail("Cannot move " + words[1] + " to " + words[2] + ": " + error.message());
 }
@@ -97,13 +142,30 @@ void Copy(const Words& words) {
   const fs::path destination = Destination(source, words[2]);
   if (fs::exists(destination, error) && fs::equivalent(source, destination, error))
     Fail("A file cannot be copied onto itself: " + words[1]);
-  fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-  if (error) Fail("Cannot copy " + words[1] + " to " + words[2] + ": " + error.message());
+  try {
+    CopyFileOver(source, destination);
+  } catch (const Exception& failure) {
+    Fail("Cannot copy " + words[1] + " to " + words[2] + ": " + MessageWithReason(failure));
+  }
+}
+
+// True when the program (a host path) is a file in the folder of this interpreter, where
+// the build puts Vexilo's own programs. Links are followed to the file they name: a link
+// elsewhere to one of our programs runs it, a link in our folder to another does not.
+bool IsInOwnProgramFolder(const fs::path& program) {
+  std::error_code error;
+  const fs::path file = fs::canonical(program, error);
+  if (error) return false;
+  const fs::path own = fs::canonical(fs::path(ProgramFileHostPath()).parent_path(), error);
+  return !error && file.parent_path() == own;
 }
 
 void RunProgram(const Words& words) {
   const std::string& program = words[0];
   if (!FileExists(program)) Fail("Program not found: " + program);
+  if (!IsInOwnProgramFolder(HostPath(program)))
+    Fail("Only Vexilo's own programs run from a batch file, and " + program +
+         " is not in its folder " + ProgramDir());
   const int status = RunAndWait(program, Words(words.begin() + 1, words.end()));
   if (status < 0) Fail("Cannot start " + program);
   if (status != 0) Fail(program + " ended with status " + IntToStr(status));
@@ -116,6 +178,9 @@ bool NamesProgramByPath(const std::string& word) {
 }  // namespace
 
 void RunBatchLine(const std::string& line) {
+  // A NUL byte would end the path where the system reads it: "victim<NUL>.bak" names
+  // "victim".
+  if (line.find('\0') != std::string::npos) Fail("A line holds a NUL byte");
   const Words words = SplitCommandLine(line);
   if (words.empty()) return;
   const std::string& command = words[0];

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "decal/game_folder.h"
 #include "platform/dospath.h"
+#include "platform/file_replacement.h"
 #include "platform/streams.h"
 #include "tools/qlumpy/indexed_picture.h"
 #include "tools/qlumpy/miptex_lump.h"
@@ -22,12 +24,21 @@ struct ScriptState {
   std::vector<WadLump> lumps;
 };
 
-// A path from the script: DOS paths and absolute host paths as they are, a relative host
-// path from the script's folder.
+// A path from the script: DOS paths and absolute host paths as they are, a relative path
+// ('\\' or '/' between its names) from the script's folder, however the script itself was
+// named: a DOS path, an absolute or relative host path, or a bare name.
 std::string ResolvePath(const ScriptState& state, const std::string& path) {
   if (IsDosPath(path) || (!path.empty() && path.front() == '/')) return path;
-  const std::string folder = ExtractFileDir(state.scriptPath);
-  return folder.empty() ? path : IncludeTrailingBackslash(folder) + path;
+  std::string folder = DosToHostPath(state.scriptPath);
+  const size_t slash = folder.rfind('/');
+  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+  // Through the DOS form, so that the names are looked up ignoring letter case as the
+  // rest of the script's paths are; a folder whose names hold '\\' has no DOS form.
+  if (IsDosWritableHostPath(folder)) return IncludeTrailingBackslash(HostToDosPath(folder)) + path;
+  std::string relative = path;
+  for (char& c : relative)
+    if (c == '\\') c = '/';
+  return folder + "/" + relative;
 }
 
 std::string DefaultDestination(const std::string& scriptPath) {
@@ -100,31 +111,29 @@ std::string RunLumpScript(const std::string& scriptPath) {
   ScriptState state;
   state.scriptPath = scriptPath;
   state.destination = DefaultDestination(scriptPath);
-  std::vector<std::string> lines;
+  TStringList lines;
   try {
-    {
-      TStringList file;
-      file.LoadFromFile(scriptPath);
-      lines = file.Lines();
-    }
+    lines.LoadFromFile(scriptPath, kScriptFileLimit);
   } catch (const Exception& error) {
-    throw ScriptError(0, error.Message());
+    throw ScriptError(0, MessageWithReason(error));
   }
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int lineNumber = static_cast<int>(i) + 1;
+  for (int i = 0; i < lines.Count(); ++i) {
+    const int lineNumber = i + 1;
     try {
       const std::vector<std::string> words = SplitScriptLine(lines[i]);
       if (!words.empty()) RunLine(state, words, lineNumber);
     } catch (const ScriptError&) {
       throw;
     } catch (const Exception& error) {
-      throw ScriptError(lineNumber, error.Message());
+      throw ScriptError(lineNumber, MessageWithReason(error));
     }
   }
   try {
-    WriteFileWhole(state.destination, BuildWad3(state.lumps));
+    const std::vector<uint8_t> wad = BuildWad3(state.lumps);
+    ReplaceFile(state.destination,
+                std::string_view(reinterpret_cast<const char*>(wad.data()), wad.size()));
   } catch (const Exception& error) {
-    throw ScriptError(state.destinationLine, error.Message());
+    throw ScriptError(state.destinationLine, MessageWithReason(error));
   }
   return state.destination;
 }

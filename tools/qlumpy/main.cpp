@@ -1,6 +1,7 @@
 // qlumpy SCRIPT: reads a lump script (see lump_script.h) and writes its WAD3 file.
 // Errors go to standard error with the script's line number; exit status 1 then, and
 // the WAD is left as it was.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Usage: qlumpy SCRIPT\n");
     return 1;
   }
+  // A file-size limit makes the write fail (and the old WAD stay) instead of killing us.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     RunLumpScript(argv[1]);
   } catch (const ScriptError& error) {

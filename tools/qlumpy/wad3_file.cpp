@@ -1,12 +1,6 @@
 #include "tools/qlumpy/wad3_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/dospath.h"
 #include "platform/sysutils.h"
@@ -51,35 +45,4 @@ std::vector<uint8_t> BuildWad3(const std::vector<WadLump>& lumps) {
   }
   for (int i = 0; i < 4; ++i) out[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(directory >> (8 * i));
   return out;
-}
-
-void WriteFileWhole(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  const std::string host = DosToHostPath(fileName);
-  std::string temporary = host + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) throw EFCreateError(Format(SFCreateError, {fileName}));
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    throw EWriteError(SWriteError);
-  }
-  if (::rename(temporary.c_str(), host.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    throw EFCreateError(Format(SFCreateError, {fileName}));
-  }
 }

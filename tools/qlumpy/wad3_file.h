@@ -20,8 +20,3 @@ struct WadLump {
 // The bytes of a whole WAD3 file holding lumps in their order.
 std::vector<uint8_t> BuildWad3(const std::vector<WadLump>& lumps);
 
-// Writes bytes as fileName (DOS or host path) without ever leaving it half-written: a
-// temporary file beside it is written whole and then renamed over it. Raises
-// EFCreateError "Cannot create file %s" when the file cannot be created and
-// EWriteError when it cannot be written whole; the temporary file is removed then.
-void WriteFileWhole(const std::string& fileName, const std::vector<uint8_t>& bytes);
