@@ -52,7 +52,7 @@ bool SetEntryText(QLineEdit* entry, const std::string& text) {
 
 void TMainform::FormCreate() {
   ProgramDir = ::ProgramDir();
-  StatusBar->SetPanelText(spFilter, "Filter: " + std::string(FilterTable[DefaultFilterRow].Name));
+  StatusBar->SetPanelText(spFilter, "Filter: " + std::string(FilterTable[kDefaultFilterRow].Name));
   // The folder list makes the folder it shows current, so "c:\" is current when the
   // locator is created next.
   DirectoryListBox->SetDirectory("c:\\");
@@ -82,7 +82,7 @@ int TMainform::FullImageBitsPerPixel() {
 
 int TMainform::SelectedFilterIndex() const {
   const QRadioButton* const filterButtons[] = {r1, r2, r3, r4, r5, r6, r7};
-  for (int row = 0; row < FilterCount; ++row) {
+  for (int row = 0; row < kFilterCount; ++row) {
     if (filterButtons[row]->isChecked()) return row;
   }
   return 0;

@@ -77,7 +77,7 @@ void RunBuild(const std::vector<std::string>& args) {
                                  {"colours", true}},
                                 1);
   const FilterEntry& filter =
-      FilterNamed(parsed.Value("filter", std::string(FilterTable[DefaultFilterRow].Name)));
+      FilterNamed(parsed.Value("filter", std::string(FilterTable[kDefaultFilterRow].Name)));
   const bool resize = parsed.Has("size");
   const SizeText size = resize ? ParseSizeText(parsed.Value("size", "")) : SizeText{};
   if (resize) RefuseEmptySize(size);

@@ -23,7 +23,7 @@ void RunResize(const std::vector<std::string>& args) {
   const SizeText size = ParseSizeText(parsed.Value("size", ""));
   RefuseEmptySize(size);
   const FilterEntry& filter =
-      FilterNamed(parsed.Value("filter", std::string(FilterTable[DefaultFilterRow].Name)));
+      FilterNamed(parsed.Value("filter", std::string(FilterTable[kDefaultFilterRow].Name)));
 
   TBitmap working;
   TBitmap main;

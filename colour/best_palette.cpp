@@ -95,7 +95,7 @@ void ReduceToBestPalette(TDibGraphic& image, int wanted, bool dither) {
   const liq_palette* colours = liq_get_palette(result.get());
 
   PaletteRecord palette{};
-  palette.palVersion = PaletteVersion;
+  palette.palVersion = kPaletteVersion;
   palette.palNumEntries = static_cast<uint16_t>(wanted);
   const int own = std::min<int>(static_cast<int>(colours->count), wanted - 1);
   for (int i = 0; i < own; ++i)

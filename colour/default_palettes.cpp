@@ -51,7 +51,7 @@ void SetEntry(PaletteRecord& palette, int index, Rgb c) {
 
 PaletteRecord EmptyRecord(int count) {
   PaletteRecord palette{};
-  palette.palVersion = PaletteVersion;
+  palette.palVersion = kPaletteVersion;
   palette.palNumEntries = static_cast<uint16_t>(count);
   return palette;
 }

@@ -57,16 +57,16 @@ class NearestEntry {
   explicit NearestEntry(const PaletteRecord& palette) : count_(PaletteEntryCount(palette)) {
     for (int i = 0; i < 256; ++i) {
       const bool used = i < count_;
-      red_[i] = used ? palette.palPalEntry[i].peRed : Outside;
-      green_[i] = used ? palette.palPalEntry[i].peGreen : Outside;
-      blue_[i] = used ? palette.palPalEntry[i].peBlue : Outside;
+      red_[i] = used ? palette.palPalEntry[i].peRed : kOutside;
+      green_[i] = used ? palette.palPalEntry[i].peGreen : kOutside;
+      blue_[i] = used ? palette.palPalEntry[i].peBlue : kOutside;
     }
   }
 
   unsigned IndexOf(int32_t red, int32_t green, int32_t blue) {
     if (count_ == 0) return 0;
     const uint32_t v = static_cast<uint32_t>(red << 16 | green << 8 | blue);
-    Slot& slot = cache_[v % CacheSlots];
+    Slot& slot = cache_[v % kCacheSlots];
     if (slot.index >= 0 && slot.color == v) return static_cast<unsigned>(slot.index);
     const int32_t best = SmallestKey(red_.data(), green_.data(), blue_.data(), red, green, blue);
     slot = Slot{v, static_cast<int16_t>(best & 0xFF)};
@@ -74,17 +74,17 @@ class NearestEntry {
   }
 
  private:
-  static constexpr int32_t Outside = 1000;  // (3 * 1000^2) << 8 still fits 31 bits
+  static constexpr int32_t kOutside = 1000;  // (3 * 1000^2) << 8 still fits 31 bits
   // A larger cache than the converter's: the answers are the same, only more of them
   // are remembered.
-  static constexpr uint32_t CacheSlots = 4093;
+  static constexpr uint32_t kCacheSlots = 4093;
   struct Slot {
     uint32_t color = 0;
     int16_t index = -1;  // -1: empty
   };
   int count_;
   alignas(16) std::array<int32_t, 256> red_{}, green_{}, blue_{};
-  std::array<Slot, CacheSlots> cache_;
+  std::array<Slot, kCacheSlots> cache_;
 };
 
 // Writes palette indices into the rows of an indexed image as its own pixel writer

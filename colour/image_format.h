@@ -16,7 +16,7 @@ enum class ImageFormat : uint8_t {
   imfRgb24 = 5,     // "True color", 24 bits: blue, green, red bytes; no palette
 };
 
-inline constexpr int ImageFormatCount = 6;
+inline constexpr int kImageFormatCount = 6;
 
 // True for the five formats whose pixels are palette indices.
 constexpr bool IsIndexedFormat(ImageFormat format) {

@@ -25,7 +25,7 @@ unsigned TRgbToPaletteConverter::NearestIndex(const PaletteRecord& palette, Colo
 
 unsigned TRgbToPaletteConverter::ColorToIndex(ColorWord color) {
   const uint32_t v = ColorWordValue(color);
-  Slot& slot = cache_[v % CacheSlots];
+  Slot& slot = cache_[v % kCacheSlots];
   if (slot.index >= 0 && slot.color == v) return static_cast<unsigned>(slot.index);
   const unsigned result = NearestIndex(palette_, color);
   slot.color = v;

@@ -18,7 +18,7 @@
 
 class TRgbToPaletteConverter {
  public:
-  static constexpr unsigned CacheSlots = 1020;
+  static constexpr unsigned kCacheSlots = 1020;
 
   // Keeps the reference and marks every slot empty (index -1, colour 0).
   explicit TRgbToPaletteConverter(const PaletteRecord& palette);
@@ -36,5 +36,5 @@ class TRgbToPaletteConverter {
     int16_t index = -1;  // -1: empty
   };
   const PaletteRecord& palette_;
-  std::array<Slot, CacheSlots> cache_{};
+  std::array<Slot, kCacheSlots> cache_{};
 };

@@ -14,11 +14,11 @@
 
 using PaletteRecord = LOGPALETTE;
 
-inline constexpr uint16_t PaletteVersion = 0x300;
-inline constexpr int MaxPaletteEntries = 256;
+inline constexpr uint16_t kPaletteVersion = 0x300;
+inline constexpr int kMaxPaletteEntries = 256;
 
 // The number of entries a reader may rely on: the count, never more than the room.
 inline int PaletteEntryCount(const PaletteRecord& palette) {
-  return palette.palNumEntries < MaxPaletteEntries ? palette.palNumEntries
-                                                   : MaxPaletteEntries;
+  return palette.palNumEntries < kMaxPaletteEntries ? palette.palNumEntries
+                                                   : kMaxPaletteEntries;
 }

@@ -24,7 +24,7 @@ int LowerQuantizerThreshold(int threshold) {
 
 namespace {
 
-constexpr uint16_t CounterLimit = 65535;
+constexpr uint16_t kCounterLimit = 65535;
 
 // Counts the image's keys into histogram (counters stop at 65535); returns the number
 // of distinct keys.
@@ -32,7 +32,7 @@ int CountKeys(const TDibGraphic& image, std::vector<uint16_t>& histogram) {
   int distinct = 0;
   auto count = [&](ColorWord c) {
     uint16_t& counter = histogram[ColorKeyOf(c)];
-    if (counter < CounterLimit) {
+    if (counter < kCounterLimit) {
       ++counter;
       if (counter == 1) ++distinct;
     }
@@ -55,7 +55,7 @@ void QuantizeColors(const TDibGraphic& image, PaletteRecord& palette, uint16_t w
                     const QuantizeProgress& progress) {
   const int n = std::min<int>(wanted, MaxQuantizedColors);
 
-  std::vector<uint16_t> histogram(ColorKeyCount, 0);
+  std::vector<uint16_t> histogram(kColorKeyCount, 0);
   const int distinct = CountKeys(image, histogram);
   const int threshold = QuantizerThreshold(distinct);
 
@@ -64,7 +64,7 @@ void QuantizeColors(const TDibGraphic& image, PaletteRecord& palette, uint16_t w
   candidates.reserve(static_cast<size_t>(distinct));
   auto takeCandidates = [&](int t) {
     candidates.clear();
-    for (int key = 0; key < ColorKeyCount; ++key)
+    for (int key = 0; key < kColorKeyCount; ++key)
       if (histogram[key] > t) candidates.push_back(static_cast<ColorKey>(key));
   };
   takeCandidates(threshold);
@@ -79,7 +79,7 @@ void QuantizeColors(const TDibGraphic& image, PaletteRecord& palette, uint16_t w
   if (m > n) SelectSpreadColors(candidates, n, progress);
 
   std::memset(&palette, 0, sizeof palette);
-  palette.palVersion = PaletteVersion;
+  palette.palVersion = kPaletteVersion;
   palette.palNumEntries = static_cast<uint16_t>(n);
   for (int k = 0; k < std::min(n, m); ++k) {
     const ColorWord color = ColorOfKey(candidates[k]);

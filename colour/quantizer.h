@@ -23,7 +23,7 @@ class TDibGraphic;
 // A colour key: 15 bits, red >> 3 in bits 0-4, green >> 3 in bits 5-9, blue >> 3 in
 // bits 10-14. Ascending key order is blue slowest, then green, red fastest.
 using ColorKey = uint16_t;
-inline constexpr int ColorKeyCount = 32768;
+inline constexpr int kColorKeyCount = 32768;
 
 constexpr ColorKey ColorKeyOf(ColorWord color) {
   return static_cast<ColorKey>((RedOf(color) >> 3) | ((GreenOf(color) >> 3) << 5) |

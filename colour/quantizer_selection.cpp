@@ -10,20 +10,20 @@ namespace {
 
 // Every crowding at or above 2^30 loses to the running minimum, which starts there, so
 // crowdings are kept capped at 2^30: they fit 32 bits and compare the same.
-constexpr uint32_t CrowdingCeiling = uint32_t{1} << 30;
+constexpr uint32_t kCrowdingCeiling = uint32_t{1} << 30;
 
 // The largest squared distance between two 5-bit cells: 3 * 31^2.
-constexpr int MaxCellDistance = 3 * 31 * 31;
+constexpr int kMaxCellDistance = 3 * 31 * 31;
 
 // 2^24 / d for every cell distance d: the term 2^30 / (64 d) of two candidates.
 // A zero distance (a repeated key) makes the crowding 2^30, as the rule says.
-constexpr std::array<uint32_t, MaxCellDistance + 1> MakeCrowdingTerms() {
-  std::array<uint32_t, MaxCellDistance + 1> terms{};
-  terms[0] = CrowdingCeiling;
-  for (int d = 1; d <= MaxCellDistance; ++d) terms[d] = (uint32_t{1} << 24) / d;
+constexpr std::array<uint32_t, kMaxCellDistance + 1> MakeCrowdingTerms() {
+  std::array<uint32_t, kMaxCellDistance + 1> terms{};
+  terms[0] = kCrowdingCeiling;
+  for (int d = 1; d <= kMaxCellDistance; ++d) terms[d] = (uint32_t{1} << 24) / d;
   return terms;
 }
-constexpr std::array<uint32_t, MaxCellDistance + 1> CrowdingTerms = MakeCrowdingTerms();
+constexpr std::array<uint32_t, kMaxCellDistance + 1> CrowdingTerms = MakeCrowdingTerms();
 
 int DistanceToWhite(ColorKey key) {
   const int dr = 255 - 8 * KeyRedCell(key);
@@ -43,11 +43,11 @@ __attribute__((target_clones("avx2", "default"), optimize("vect-cost-model=dynam
 uint32_t AddCrowding(const int32_t* __restrict red, const int32_t* __restrict green,
                      const int32_t* __restrict blue, uint32_t* __restrict crowding, int begin,
                      int end, int32_t r, int32_t g, int32_t b) {
-  uint32_t least = CrowdingCeiling;
+  uint32_t least = kCrowdingCeiling;
   for (int c = begin; c < end; ++c) {
     const int32_t dr = red[c] - r, dg = green[c] - g, db = blue[c] - b;
     const uint32_t s = std::min(crowding[c] + CrowdingTerms[dr * dr + dg * dg + db * db],
-                                CrowdingCeiling);
+                                kCrowdingCeiling);
     crowding[c] = s;
     least = std::min(least, s);
   }
@@ -94,7 +94,7 @@ void SelectSpreadColors(std::span<ColorKey> candidates, int wanted,
                                        i + 1, m, red[i], green[i], blue[i]);
     // The earliest position with the smallest crowding; none below 2^30: i + 1.
     chosen = i + 1;
-    if (least < CrowdingCeiling)
+    if (least < kCrowdingCeiling)
       while (crowding[chosen] != least) ++chosen;
   }
 }

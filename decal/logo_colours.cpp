@@ -49,12 +49,12 @@ int KeepReducedColours(IndexedLogo& logo) {
   const int count = PaletteEntryCount(palette);
   // Entries beyond the count are missing: a pixel that names one shows black, as the
   // image modules read it.
-  for (int e = count; e < MaxPaletteEntries; ++e) palette.palPalEntry[e] = PALETTEENTRY{0, 0, 0, 0};
-  palette.palVersion = PaletteVersion;
-  palette.palNumEntries = MaxPaletteEntries;
+  for (int e = count; e < kMaxPaletteEntries; ++e) palette.palPalEntry[e] = PALETTEENTRY{0, 0, 0, 0};
+  palette.palVersion = kPaletteVersion;
+  palette.palNumEntries = kMaxPaletteEntries;
 
   std::array<bool, 256> seeThroughEntry{};
-  for (int e = 0; e < MaxPaletteEntries; ++e) {
+  for (int e = 0; e < kMaxPaletteEntries; ++e) {
     const PALETTEENTRY& c = palette.palPalEntry[e];
     seeThroughEntry[e] = HalftoneMakesSeeThrough(c.peRed, c.peGreen, c.peBlue);
   }
@@ -86,7 +86,7 @@ int KeepReducedColours(IndexedLogo& logo) {
       // pixels going to the nearest other entry (the lowest on a tie).
       const int least = static_cast<int>(std::min_element(used.begin(), used.end()) - used.begin());
       int nearest = -1, best = 0;
-      for (int e = 0; e < MaxPaletteEntries; ++e) {
+      for (int e = 0; e < kMaxPaletteEntries; ++e) {
         if (e == least) continue;
         const int d = SquaredDistance(palette.palPalEntry[least], palette.palPalEntry[e]);
         if (nearest < 0 || d < best) nearest = e, best = d;

@@ -70,7 +70,7 @@ void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one im
     if (indexed) {
       BmpRgb colours[256] = {};
       if (!BmpReadPalette(*stream, header, colours)) throw EGbmError("gbm_read_header failed.");
-      palette.palVersion = PaletteVersion;
+      palette.palVersion = kPaletteVersion;
       palette.palNumEntries = static_cast<uint16_t>(1 << header.bitsPerPixel);
       for (int i = 0; i < palette.palNumEntries; ++i)
         palette.palPalEntry[i] = PALETTEENTRY{colours[i].red, colours[i].green, colours[i].blue, 0};

@@ -139,7 +139,7 @@ void TDibGraphic::MakeImage(int32_t width, int32_t height, ImageFormat format,
     if (indexed) {
       palette_.palNumEntries = static_cast<uint16_t>(count);
       std::copy_n(chosen.palPalEntry, count, palette_.palPalEntry);
-      palette_.palVersion = PaletteVersion;
+      palette_.palVersion = kPaletteVersion;
     }
 
     // The drawing surface.
@@ -335,7 +335,7 @@ void TDibGraphic::ImportBitmapHandle(HGDIOBJ handle) {
   PaletteRecord palette{};
   const bool hasPalette = header.biClrUsed >= 1 && header.biClrUsed <= 256;
   if (hasPalette) {
-    palette.palVersion = PaletteVersion;
+    palette.palVersion = kPaletteVersion;
     palette.palNumEntries = static_cast<uint16_t>(header.biClrUsed);
     for (uint32_t i = 0; i < header.biClrUsed; ++i) {
       const RGBQUAD& q = info->bmiColors[i];

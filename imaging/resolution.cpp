@@ -5,11 +5,11 @@
 // std::nearbyint rounds in the current mode, which the program never changes from
 // round-to-nearest-even.
 int32_t PelsPerMetreOfDpi(uint16_t dpi) {
-  return static_cast<int32_t>(std::nearbyint(dpi * PixelsPerMetrePerDpi));
+  return static_cast<int32_t>(std::nearbyint(dpi * kPixelsPerMetrePerDpi));
 }
 
 int64_t DpiOfPelsPerMetre(int32_t pelsPerMetre) {
-  return static_cast<int64_t>(std::nearbyint(pelsPerMetre / PixelsPerMetrePerDpi));
+  return static_cast<int64_t>(std::nearbyint(pelsPerMetre / kPixelsPerMetrePerDpi));
 }
 
 uint16_t DpiOfFileResolution(int32_t pelsPerMetre) {

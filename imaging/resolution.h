@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-inline constexpr long double PixelsPerMetrePerDpi = 39.37007874015748L;  // 1 / 0.0254
+inline constexpr long double kPixelsPerMetrePerDpi = 39.37007874015748L;  // 1 / 0.0254
 
 // round(dpi * 39.37007874015748): what an image stores for dpi.
 int32_t PelsPerMetreOfDpi(uint16_t dpi);

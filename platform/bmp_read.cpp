@@ -154,7 +154,7 @@ std::unique_ptr<GdiBitmap> Read(TStream& stream) {
   }
   const bool rle = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
   // RLE pictures are held in the display's 32-bit format.
-  const int storageBits = rle ? DISPLAY_BITS_PER_PIXEL : static_cast<int>(bitCount);
+  const int storageBits = rle ? kDisplayBitsPerPixel : static_cast<int>(bitCount);
   const int64_t pixelBytes = gdi::PixelBytes(width, height, storageBits);
   if (pixelBytes < 0) Invalid();  // overflow, or more than a bitmap may hold
   layout.width = static_cast<int>(width);
@@ -233,7 +233,7 @@ std::unique_ptr<GdiBitmap> Read(TStream& stream) {
     std::vector<uint8_t> data(static_cast<size_t>(dataSize));
     stream.SetPosition(fileStart + pixelStart);
     ReadExact(stream, data.data(), dataSize);
-    bitmap.reset(gdi::NewBitmap(layout.width, layout.height, DISPLAY_BITS_PER_PIXEL, false, {},
+    bitmap.reset(gdi::NewBitmap(layout.width, layout.height, kDisplayBitsPerPixel, false, {},
                                 nullptr));
     if (!bitmap) throw EOutOfMemory(SOutOfMemory);
     // Pixels the runs leave out show colour-table entry 0 (the memory is black already).

@@ -26,8 +26,8 @@ void Write(const GdiBitmap& bitmap, TStream& stream) {
   // A device bitmap goes out in the display's format; only a monochrome one needs a copy.
   std::unique_ptr<GdiBitmap> converted;
   const GdiBitmap* source = &bitmap;
-  if (!bitmap.isDib && bitmap.bitCount != DISPLAY_BITS_PER_PIXEL) {
-    converted.reset(gdi::NewBitmap(bitmap.width, bitmap.height, DISPLAY_BITS_PER_PIXEL, false, {},
+  if (!bitmap.isDib && bitmap.bitCount != kDisplayBitsPerPixel) {
+    converted.reset(gdi::NewBitmap(bitmap.width, bitmap.height, kDisplayBitsPerPixel, false, {},
                                    nullptr));
     if (!converted) throw EOutOfMemory(SOutOfMemory);
     gdi::CopyBlock(gdi::SourceOf(bitmap), 0, 0, *converted, 0, 0, bitmap.width, bitmap.height);

@@ -163,9 +163,9 @@ HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPix
                      const void* bits) {
   const bool mono = planes * bitsPerPixel == 1;
   HBITMAP bitmap = mono ? gdi::NewBitmap(width, height, 1, false, gdi::MonochromeColors(), nullptr)
-                        : gdi::NewBitmap(width, height, DISPLAY_BITS_PER_PIXEL, false, {}, nullptr);
+                        : gdi::NewBitmap(width, height, kDisplayBitsPerPixel, false, {}, nullptr);
   if (!bitmap || !bits) return bitmap;
-  if (!mono && planes * bitsPerPixel != DISPLAY_BITS_PER_PIXEL) return bitmap;  // layout unknown
+  if (!mono && planes * bitsPerPixel != kDisplayBitsPerPixel) return bitmap;  // layout unknown
   // Rows come top-down and padded to 2 bytes.
   const size_t rowBytes = mono ? static_cast<size_t>((width + 15) / 16) * 2
                                : static_cast<size_t>(width) * 4;
@@ -180,7 +180,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   // monochrome device bitmap) gives a monochrome bitmap, as on the platform.
   if (dc && dc->bitmap && !dc->bitmap->isDib && dc->bitmap->bitCount == 1)
     return CreateBitmap(width, height, 1, 1, nullptr);
-  return CreateBitmap(width, height, 1, DISPLAY_BITS_PER_PIXEL, nullptr);
+  return CreateBitmap(width, height, 1, kDisplayBitsPerPixel, nullptr);
 }
 
 // ---- Device contexts ---------------------------------------------------------------------
@@ -292,8 +292,8 @@ bool SetBrushOrgEx(HDC dc, int x, int y, POINT* previous) {
 int GetDeviceCaps(HDC, int index) {
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return DISPLAY_DPI;
-    case BITSPIXEL: return DISPLAY_BITS_PER_PIXEL;
+    case LOGPIXELSY: return kDisplayDpi;
+    case BITSPIXEL: return kDisplayBitsPerPixel;
     case PLANES: return 1;
     case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
     default: return 0;

@@ -93,8 +93,8 @@ inline constexpr int BITSPIXEL = 12, PLANES = 14, RASTERCAPS = 38, LOGPIXELSX = 
                      LOGPIXELSY = 90;
 inline constexpr int RC_BITBLT = 0x1, RC_PALETTE = 0x100, RC_DI_BITMAP = 0x80,
                      RC_STRETCHBLT = 0x800, RC_STRETCHDIB = 0x2000;
-inline constexpr int DISPLAY_BITS_PER_PIXEL = 32;
-inline constexpr int DISPLAY_DPI = 96;
+inline constexpr int kDisplayBitsPerPixel = 32;
+inline constexpr int kDisplayDpi = 96;
 inline constexpr uint16_t CF_BITMAP = 2, CF_PALETTE = 9;
 
 // ---- Objects -----------------------------------------------------------------------------

@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr const char* kScanLineRange = "Scan line index out of range";
-constexpr const char* kInvalidPixelFormat = "Invalid pixel format";
-constexpr const char* kUnsupportedClipboardFormat = "Unsupported clipboard format";
+constexpr const char* SScanLineRange = "Scan line index out of range";
+constexpr const char* SInvalidPixelFormat = "Invalid pixel format";
+constexpr const char* SUnsupportedClipboardFormat = "Unsupported clipboard format";
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
 using OwnedBitmap = std::unique_ptr<GdiBitmap>;
 
 // How a bitmap stores its pixels; kept while the bitmap has none.
 struct StorageFormat {
-  int bitCount = DISPLAY_BITS_PER_PIXEL;
+  int bitCount = kDisplayBitsPerPixel;
   bool isDib = false;
   std::vector<RGBQUAD> colors;
   uint32_t masks[3] = {0, 0, 0};
@@ -68,7 +68,7 @@ StorageFormat StorageOf(TPixelFormat format) {
   f.isDib = true;
   const auto& halftone = HalftoneColorTable();
   switch (format) {
-    case TPixelFormat::pfDevice: f.isDib = false; f.bitCount = DISPLAY_BITS_PER_PIXEL; break;
+    case TPixelFormat::pfDevice: f.isDib = false; f.bitCount = kDisplayBitsPerPixel; break;
     case TPixelFormat::pf1bit: f.bitCount = 1; f.colors = gdi::MonochromeColors(); break;
     case TPixelFormat::pf4bit:
       f.bitCount = 4;
@@ -84,7 +84,7 @@ StorageFormat StorageOf(TPixelFormat format) {
       break;
     case TPixelFormat::pf24bit: f.bitCount = 24; break;
     case TPixelFormat::pf32bit: f.bitCount = 32; break;
-    case TPixelFormat::pfCustom: throw EInvalidGraphic(kInvalidPixelFormat);
+    case TPixelFormat::pfCustom: throw EInvalidGraphic(SInvalidPixelFormat);
   }
   return f;
 }
@@ -289,12 +289,12 @@ TCanvas& TBitmap::Canvas() {
 }
 
 uint8_t* TBitmap::ScanLine(int y) {
-  if (!impl_->handle || y < 0 || y >= impl_->height) throw EInvalidGraphic(kScanLineRange);
+  if (!impl_->handle || y < 0 || y >= impl_->height) throw EInvalidGraphic(SScanLineRange);
   return impl_->handle->Row(y);
 }
 
 const uint8_t* TBitmap::ScanLine(int y) const {
-  if (!impl_->handle || y < 0 || y >= impl_->height) throw EInvalidGraphic(kScanLineRange);
+  if (!impl_->handle || y < 0 || y >= impl_->height) throw EInvalidGraphic(SScanLineRange);
   return impl_->handle->Row(y);
 }
 
@@ -321,7 +321,7 @@ void TBitmap::SaveToStream(TStream& stream) {
 
 void TBitmap::LoadFromClipboardFormat(uint16_t format, HANDLE data, HPALETTE) {
   if (format != CF_BITMAP || !data || data->kind != GdiObjectKind::Bitmap)
-    throw EInvalidGraphic(kUnsupportedClipboardFormat);
+    throw EInvalidGraphic(SUnsupportedClipboardFormat);
   AssignHandle(static_cast<HBITMAP>(data));
 }
 

@@ -139,7 +139,7 @@ float MitchellKernel(float x) {
 }
 
 int FilterRowNamed(std::string_view name) {
-  for (int row = 0; row < FilterCount; ++row) {
+  for (int row = 0; row < kFilterCount; ++row) {
     const std::string_view candidate = FilterTable[row].Name;
     if (candidate.size() != name.size()) continue;
     bool same = true;

@@ -38,11 +38,11 @@ struct FilterEntry {
   float Support;
 };
 
-inline constexpr int FilterCount = 7;
+inline constexpr int kFilterCount = 7;
 
 // The filters in the order of the main window's choices (rows 0 to 6); row 3, "Bell",
 // is the one chosen at start.
-inline constexpr std::array<FilterEntry, FilterCount> FilterTable{{
+inline constexpr std::array<FilterEntry, kFilterCount> FilterTable{{
     {"Box", BoxKernel, 0.5f},
     {"Triangle", TriangleKernel, 1.0f},
     {"Hermite", HermiteKernel, 1.0f},
@@ -52,7 +52,7 @@ inline constexpr std::array<FilterEntry, FilterCount> FilterTable{{
     {"Mitchell", MitchellKernel, 2.0f},
 }};
 
-inline constexpr int DefaultFilterRow = 3;
+inline constexpr int kDefaultFilterRow = 3;
 
 // The row whose name is `name`, letter case ignored; -1 when there is none.
 int FilterRowNamed(std::string_view name);

@@ -26,13 +26,13 @@ std::unique_ptr<TDibGraphic> Photo(int width, int height) {
 
 // The candidate keys of a picture, as the quantizer lists them before the selection.
 std::vector<ColorKey> Candidates(const TDibGraphic& image) {
-  std::vector<int> counts(ColorKeyCount, 0);
+  std::vector<int> counts(kColorKeyCount, 0);
   int distinct = 0;
   for (int y = 0; y < image.Height(); ++y)
     for (int x = 0; x < image.Width(); ++x)
       if (counts[ColorKeyOf(image.GetPixel(x, y))]++ == 0) ++distinct;
   std::vector<ColorKey> keys;
-  for (int k = 0; k < ColorKeyCount; ++k)
+  for (int k = 0; k < kColorKeyCount; ++k)
     if (counts[k] > QuantizerThreshold(distinct)) keys.push_back(static_cast<ColorKey>(k));
   return keys;
 }
@@ -65,7 +65,7 @@ BENCHMARK(BM_Selection256)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 // The most candidates a picture of 12288 pixels can give: 4096 cells of 3 pixels.
 void BM_Selection256Of4096(benchmark::State& state) {
   std::vector<ColorKey> candidates;
-  for (int k = 0; k < ColorKeyCount; k += 8) candidates.push_back(static_cast<ColorKey>(k));
+  for (int k = 0; k < kColorKeyCount; k += 8) candidates.push_back(static_cast<ColorKey>(k));
   for (auto _ : state) {
     std::vector<ColorKey> list = candidates;
     SelectSpreadColors(list, 256, {});

@@ -53,12 +53,12 @@ void Resample(benchmark::State& state, TBitmap& source, int width, int height,
 void BM_Large4000x3000To96x128(benchmark::State& state) {
   Resample(state, LargePicture(), 96, 128, ResampleEngine::Automatic);
 }
-BENCHMARK(BM_Large4000x3000To96x128)->DenseRange(0, FilterCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Large4000x3000To96x128)->DenseRange(0, kFilterCount - 1)->Unit(benchmark::kMillisecond);
 
 void BM_Small640x480To256x48(benchmark::State& state) {
   Resample(state, SmallPicture(), 256, 48, ResampleEngine::Automatic);
 }
-BENCHMARK(BM_Small640x480To256x48)->DenseRange(0, FilterCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Small640x480To256x48)->DenseRange(0, kFilterCount - 1)->Unit(benchmark::kMillisecond);
 
 void BM_PortableLanczos3Large(benchmark::State& state) {
   Resample(state, LargePicture(), 96, 128, ResampleEngine::Portable);

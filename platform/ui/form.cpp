@@ -119,7 +119,7 @@ void TForm::ApplyWindowFlags() {
 int TForm::ClientWidth() const { return client_->width(); }
 int TForm::ClientHeight() const { return client_->height(); }
 
-void TForm::CentreOnDesktop() {
+void TForm::CenterOnDesktop() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect desk = screen->availableGeometry();
@@ -131,7 +131,7 @@ void TForm::CentreOnDesktop() {
 
 void TForm::Show() {
   if (screenCenter_ && !placed_) {
-    CentreOnDesktop();
+    CenterOnDesktop();
     placed_ = true;
   }
   window_->show();

@@ -74,7 +74,7 @@ class TForm {
  private:
   class FormWindow;
   friend class FormWindow;
-  void CentreOnDesktop();
+  void CenterOnDesktop();
   void ApplyWindowFlags();
 
   std::unique_ptr<QWidget> window_;

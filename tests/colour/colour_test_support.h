@@ -47,7 +47,7 @@ inline ColorWord Gray(int v) {
 // A palette of the given colours, version 0x300, flags 0.
 inline PaletteRecord MakePalette(const std::vector<ColorWord>& colors) {
   PaletteRecord palette{};
-  palette.palVersion = PaletteVersion;
+  palette.palVersion = kPaletteVersion;
   palette.palNumEntries = static_cast<uint16_t>(colors.size());
   for (size_t i = 0; i < colors.size(); ++i)
     palette.palPalEntry[i] = PALETTEENTRY{RedOf(colors[i]), GreenOf(colors[i]), BlueOf(colors[i]), 0};

@@ -28,7 +28,7 @@ std::vector<ColorWord> ColorsOf(const std::vector<ColorKey>& keys) {
 std::vector<ColorKey> RandomCandidates(std::mt19937& random, int m, int box) {
   std::uniform_int_distribution<int> cell(0, box - 1);
   std::vector<ColorKey> keys;
-  std::vector<bool> used(ColorKeyCount, false);
+  std::vector<bool> used(kColorKeyCount, false);
   while (static_cast<int>(keys.size()) < m) {
     const auto key = static_cast<ColorKey>(cell(random) | cell(random) << 5 | cell(random) << 10);
     if (!used[key]) {

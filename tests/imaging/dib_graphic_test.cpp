@@ -38,7 +38,7 @@ bool AllZero(const uint8_t* p, size_t n) {
 
 PaletteRecord PaletteOf(std::initializer_list<PALETTEENTRY> entries) {
   PaletteRecord p{};
-  p.palVersion = PaletteVersion;
+  p.palVersion = kPaletteVersion;
   for (const auto& e : entries) p.palPalEntry[p.palNumEntries++] = e;
   return p;
 }

@@ -25,7 +25,7 @@ void PrintTo(const Rgb& c, std::ostream* os) {
 
 PaletteRecord MakePalette(std::initializer_list<Rgb> colours) {
   PaletteRecord palette{};
-  palette.palVersion = PaletteVersion;
+  palette.palVersion = kPaletteVersion;
   for (const Rgb& c : colours) {
     palette.palPalEntry[palette.palNumEntries++] =
         PALETTEENTRY{static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),

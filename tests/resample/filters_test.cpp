@@ -155,7 +155,7 @@ TEST(FilterTableRows, NamesSupportsAndKernelsInTheWindowsOrder) {
     EXPECT_EQ(FilterTable[row].Support, expected[row].support);
     EXPECT_EQ(FilterTable[row].Kernel, expected[row].kernel);
   }
-  EXPECT_EQ(FilterTable[DefaultFilterRow].Name, "Bell");
+  EXPECT_EQ(FilterTable[kDefaultFilterRow].Name, "Bell");
 }
 
 TEST(FilterTableRows, FoundByNameInAnyLetterCase) {

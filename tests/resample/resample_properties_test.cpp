@@ -27,7 +27,7 @@ std::unique_ptr<TBitmap> Transposed(TBitmap& source) {
 }
 
 TEST(ResampleProperties, AFlatPictureStaysFlatWhenEnlarged) {
-  for (int row = 0; row < FilterCount; ++row) {
+  for (int row = 0; row < kFilterCount; ++row) {
     const FilterEntry& filter = FilterTable[row];
     for (uint8_t level : {uint8_t{0}, uint8_t{77}, uint8_t{128}, uint8_t{255}}) {
       auto source = MakeBitmap(7, 5);
@@ -52,7 +52,7 @@ TEST(ResampleProperties, AFlatPictureStaysFlatWhenEnlarged) {
 
 TEST(ResampleProperties, TransposingTheSourceTransposesTheResult) {
   std::mt19937 random(11);
-  for (int row = 0; row < FilterCount; ++row) {
+  for (int row = 0; row < kFilterCount; ++row) {
     const FilterEntry& filter = FilterTable[row];
     for (auto [w, h, dw, dh] : {std::array{9, 6, 17, 13}, std::array{30, 20, 8, 11}}) {
       auto source = MakeBitmap(w, h);

@@ -224,8 +224,8 @@ TEST_P(FastMatchesReference, OnRandomPicturesWithEveryFilter) {
   const Comparison& setup = GetParam();
   std::mt19937 random(11);
   auto side = [&](int most) { return 1 + static_cast<int>(random() % most); };
-  for (int trial = 0; trial < 3 * FilterCount; ++trial) {
-    const FilterEntry& filter = FilterTable[trial % FilterCount];
+  for (int trial = 0; trial < 3 * kFilterCount; ++trial) {
+    const FilterEntry& filter = FilterTable[trial % kFilterCount];
     const int sw = side(setup.maxSide), sh = side(setup.maxSide);
     const int dw = side(setup.maxSide), dh = side(setup.maxSide);
     auto source = MakeBitmap(sw, sh, setup.sourceFormat);

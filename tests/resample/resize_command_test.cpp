@@ -19,7 +19,7 @@ class ResizeCommand : public testing::Test {
   }
   std::unique_ptr<TBitmap> working = MakeBitmap(40, 30);
   std::unique_ptr<TBitmap> main = MakeBitmap(40, 30);
-  const FilterEntry& bell = FilterTable[DefaultFilterRow];
+  const FilterEntry& bell = FilterTable[kDefaultFilterRow];
 };
 
 TEST_F(ResizeCommand, ResizesFromTheWorkingPictureEveryTime) {

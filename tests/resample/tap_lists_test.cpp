@@ -118,7 +118,7 @@ TEST(TapListBuilding, PositionsStillOutsideAfterMirroringAreClamped) {
 TEST(TapListBuilding, EveryTapIsInsideTheLineAndNonZero) {
   std::mt19937 random(7);
   for (int trial = 0; trial < 300; ++trial) {
-    const FilterEntry& filter = FilterTable[trial % FilterCount];
+    const FilterEntry& filter = FilterTable[trial % kFilterCount];
     const int input = 1 + static_cast<int>(random() % 40);
     const int output = 1 + static_cast<int>(random() % 60);
     const TapLists lists = BuildTapLists(ResampleScale(output, input), input, output,
