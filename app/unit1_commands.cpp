@@ -103,6 +103,19 @@ void TMainform::FileListBoxClick() {
   previewimage->SetStretch(preview.Width() > previewimage->width());
 }
 
+bool TMainform::ShowPictureFile(const std::string& hostPath) {
+  const std::string dos = HostToDosPath(hostPath);
+  if (!DirectoryListBox->SetDirectory(ExtractFileDir(dos))) return false;
+  const std::string name = ExtractFileName(dos);
+  for (int i = 0; i < FileListBox->Count(); ++i) {
+    if (FileListBox->Item(i) == name) {
+      FileListBox->SetItemIndex(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 void TMainform::loadbitmapbuttonClick() {
   if (FileListBox->FileName().empty()) {
     ShowWarning("Please select a Bitmap first!");

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/dospath.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/filectrls.h"
@@ -123,6 +124,8 @@ void TMainform::CreateControls() {
   cs = Place(new QCheckBox(QStringLiteral("CounterStrike"), Panel4), 8, 160, 113, 17);
   tfc = Place(new QCheckBox(QStringLiteral("Team Fortress"), Panel4), 8, 176, 113, 17);
   save = Place(new QCheckBox(QStringLiteral("Save it to C:\\"), Panel4), 8, 192, 113, 17);
+  save->setToolTip(QStringLiteral("Drive C: is Vexilo's folder ") +
+                   QString::fromStdString(DriveHostRoot('c')));
   hl = Place(new QCheckBox(QStringLiteral("Half-Life"), Panel4), 136, 160, 113, 17);
   resizebutton = MakeButton(Panel4, "&Resize", 136, 8, 113);
   locatebutton = MakeButton(Panel4, "&Locate Halflife", 136, 40, 113);

@@ -132,6 +132,10 @@ class TMainform : public TForm {
   // ---- Handlers ----
   void FormCreate();
   void FileListBoxClick();
+  // Browses to a picture file given by its host path (the program's argument, as a file
+  // manager opens a picture with it) and selects it, so the preview shows it; false
+  // when its folder or the file is not there.
+  bool ShowPictureFile(const std::string& hostPath);
   void loadbitmapbuttonClick();
   void exitbuttonClick();
   void Exit1Click();

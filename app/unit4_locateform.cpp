@@ -37,6 +37,17 @@ TLocateform::TLocateform() {
   Button1->setGeometry(192, 112, 75, 25);
   Button1->setEnabled(false);
 
+  // An ordinary window the user may make larger: the two lists share the width and
+  // take the height, the drive list and the button stay below them.
+  SetSizeable([this](int w, int h) {
+    const int listWidth = (w - 20) / 2;
+    const int listHeight = h - 47;
+    DirectoryListBox1->setGeometry(8, 8, listWidth, listHeight);
+    FileListBox1->setGeometry(w - 5 - listWidth, 8, listWidth, listHeight);
+    DriveComboBox1->setGeometry(8, h - 31, listWidth, 19);
+    Button1->setGeometry(w - 5 - listWidth + 32, h - 32, 75, 25);
+  });
+
   QWidget* w = Window();
   Connect(FileListBox1, &TFileListBox::Change, w, [this] { FileListBox1Change(); });
   Connect(Button1, &QPushButton::clicked, w, [this] { Button1Click(); });

@@ -32,6 +32,7 @@ Taboutform::Taboutform() {
       "Web     : the Vexilo project page",
       "Issues  : the Vexilo issue tracker",
   });
+  Memo1->FitLinesToHeight();
 
   Button1 = new QPushButton(QStringLiteral("&OK"), client);
   Button1->setGeometry(131, 128, 75, 25);

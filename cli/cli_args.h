@@ -27,6 +27,8 @@ class RefusedError : public std::runtime_error {
 struct OptionSpec {
   std::string name;   // without the leading "--"
   bool takesValue;
+  std::string value{};  // the value's placeholder in the help ("WxH")
+  std::string help{};   // one line for --help and the manual page
 };
 
 struct ParsedArgs {

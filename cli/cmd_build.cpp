@@ -64,18 +64,7 @@ EditionChoice EditionNamed(const std::string& name) {
 }  // namespace
 
 void RunBuild(const std::vector<std::string>& args) {
-  ParsedArgs parsed = ParseArgs(args,
-                                {{"game", true},
-                                 {"size", true},
-                                 {"filter", true},
-                                 {"cs", false},
-                                 {"tfc", false},
-                                 {"hl", false},
-                                 {"save", false},
-                                 {"edition", true},
-                                 {"wait", false},
-                                 {"colours", true}},
-                                1);
+  ParsedArgs parsed = ParseArgs(args, CommandNamed("build").options, 1);
   const FilterEntry& filter =
       FilterNamed(parsed.Value("filter", std::string(FilterTable[kDefaultFilterRow].Name)));
   const bool resize = parsed.Has("size");

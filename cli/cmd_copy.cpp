@@ -4,7 +4,7 @@
 #include "platform/graphics.h"
 
 void RunCopy(const std::vector<std::string>& args) {
-  ParsedArgs parsed = ParseArgs(args, {}, 2);
+  ParsedArgs parsed = ParseArgs(args, CommandNamed("copy").options, 2);
   TBitmap bitmap;
   bitmap.LoadFromFile(HostFileArg(parsed.positional[0]));
   bitmap.SaveToFile(HostFileArg(parsed.positional[1]));

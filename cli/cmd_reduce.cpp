@@ -18,8 +18,7 @@ LogoColours ColoursOption(const std::string& value) {
 }
 
 void RunReduce(const std::vector<std::string>& args) {
-  ParsedArgs parsed = ParseArgs(
-      args, {{"colors", true}, {"no-dither", false}, {"no-quantize", false}, {"colours", true}}, 2);
+  ParsedArgs parsed = ParseArgs(args, CommandNamed("reduce").options, 2);
   const std::string colors = parsed.Value("colors", "256");
   if (colors != "256" && colors != "16") throw UsageError("--colors takes 256 or 16");
   const LogoColours colours = ColoursOption(parsed.Value("colours", "reduced"));

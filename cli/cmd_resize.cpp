@@ -18,7 +18,7 @@ const FilterEntry& FilterNamed(const std::string& name) {
 }
 
 void RunResize(const std::vector<std::string>& args) {
-  ParsedArgs parsed = ParseArgs(args, {{"size", true}, {"filter", true}}, 2);
+  ParsedArgs parsed = ParseArgs(args, CommandNamed("resize").options, 2);
   if (!parsed.Has("size")) throw UsageError("--size WIDTHxHEIGHT is required");
   const SizeText size = ParseSizeText(parsed.Value("size", ""));
   RefuseEmptySize(size);

@@ -1,18 +1,95 @@
 #include "cli/commands.h"
 
+namespace {
+
+const OptionSpec kColours{"colours", true, "reduced|classic|best",
+                          "the logo's colours: the picture's own reduction (default), the "
+                          "classic halftone palette, or the best palette"};
+const OptionSpec kFilter{"filter", true, "NAME",
+                         "the resize filter: box, triangle, hermite, bell (default), "
+                         "b-spline, lanczos3 or mitchell"};
+
+}  // namespace
+
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands = {
-      {"copy", "IN.bmp OUT.bmp", RunCopy},
-      {"resize", "IN.bmp OUT.bmp --size WxH [--filter NAME]", RunResize},
+      {"copy", "IN.bmp OUT.bmp", "read a BMP file and write it again", {}, {}, RunCopy},
+      {"resize",
+       "IN.bmp OUT.bmp",
+       "resize a picture as the window's Resize button does",
+       {{"size", true, "WxH", "the new width and height in pixels, such as 96x128"}, kFilter},
+       {"size"},
+       RunResize},
       {"reduce",
-       "IN.bmp OUT.bmp [--colors 256|16] [--no-dither] [--no-quantize] "
-       "[--colours reduced|classic|best]",
+       "IN.bmp OUT.bmp",
+       "reduce a picture's colours as a build does, and write it as a BMP file",
+       {{"colors", true, "256|16", "the number of colours (default 256)"},
+        {"no-dither", false, "", "map each pixel to its nearest colour, without dithering"},
+        {"no-quantize", false, "", "use the fixed halftone palette instead of the picture's own"},
+        kColours},
+       {},
        RunReduce},
       {"build",
-       "IN.bmp --game DIR|auto [--size WxH] [--filter NAME] [--cs] [--tfc] [--hl] [--save] "
-       "[--edition steam|original] [--colours reduced|classic|best] [--wait]",
+       "IN.bmp",
+       "make the player logo WAD files in a game folder, as the window's Make WAD button does",
+       {{"game", true, "DIR|auto",
+         "the Half-Life folder (the one holding hl.exe or hl_linux), or auto to search Steam"},
+        {"size", true, "WxH", "resize the picture to this size first"},
+        kFilter,
+        {"cs", false, "", "put the logo into Counter-Strike's folder, cstrike"},
+        {"tfc", false, "", "put the logo into Team Fortress Classic's folder, tfc"},
+        {"hl", false, "", "put the logo into Half-Life's own folder, valve"},
+        {"save", false, "", "keep a copy of the WAD file in drive c: (Vexilo's files)"},
+        {"edition", true, "steam|original",
+         "the game's edition (default: as the game folder shows it)"},
+        kColours,
+        {"wait", false, "", "wait for the batch file and report the files it made"}},
+       {},
        RunBuild},
-      {"check", "FILE.wad...", RunCheck},
+      {"check",
+       "FILE.wad...",
+       "check WAD files against the game's rules for logo files",
+       {},
+       {},
+       RunCheck},
   };
   return commands;
+}
+
+const CommandSpec& CommandNamed(const std::string& name) {
+  for (const CommandSpec& command : Commands())
+    if (name == command.name) return command;
+  throw std::logic_error("no vexilo-make command " + name);
+}
+
+ProgramHelp VexiloMakeHelp() {
+  ProgramHelp help;
+  help.program = "vexilo-make";
+  help.summary = "make custom player logos for Half-Life from the terminal";
+  help.description =
+      "vexilo-make runs the commands of the Vexilo window from a terminal, for players who "
+      "make many logos and for scripts. File names and the game folder are ordinary paths. "
+      "Messages go to standard error.";
+  for (const CommandSpec& command : Commands()) {
+    HelpCommand entry{command.name, command.arguments, command.summary, {}, {}};
+    for (const OptionSpec& option : command.options)
+      entry.options.push_back({"--" + option.name, option.value, option.help});
+    for (const std::string& name : command.requiredOptions)
+      entry.requiredOptions.push_back("--" + name);
+    help.commands.push_back(std::move(entry));
+  }
+  help.options = {{"--help", "", "print this help and exit"},
+                  {"--version", "", "print the version and exit"}};
+  help.sections = {
+      {"EXIT STATUS",
+       {{"0", "", "success"},
+        {"1", "", "an error: a file that cannot be read or written, a failed batch file"},
+        {"2", "", "a refused check (a picture too large, no game in the folder) or a usage error"}}},
+      {"ENVIRONMENT",
+       {{"VEXILO_DRIVE_C", "", "the folder of drive c:, Vexilo's files"},
+        {"XDG_DATA_HOME", "", "drive c: is vexilo/drive_c in it when VEXILO_DRIVE_C is unset"},
+        {"HOME", "", "drive h:, and where --game auto searches Steam"}}},
+      {"SEE ALSO", {{"vexilo(1)", "", "the window"}}},
+  };
+  return help;
 }

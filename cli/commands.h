@@ -6,17 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_args.h"
 #include "decal/logo_colours.h"
+#include "manual/help_text.h"
 #include "resample/filters.h"
 
+// One command: what parses it, what runs it, and what --help and the manual page say of
+// it, in one place.
 struct CommandSpec {
   const char* name;
-  const char* usage;    // the arguments, for the usage text
+  const char* arguments;  // the file names, for the usage text
+  const char* summary;    // one line
+  std::vector<OptionSpec> options;
+  std::vector<std::string> requiredOptions;  // without "--"
   void (*run)(const std::vector<std::string>& args);
 };
 
 // Every command, in the order of the usage text.
 const std::vector<CommandSpec>& Commands();
+
+// The command of a word (one of Commands()).
+const CommandSpec& CommandNamed(const std::string& name);
+
+// The help of vexilo-make, from Commands(): usage, --help and the manual page.
+ProgramHelp VexiloMakeHelp();
 
 void RunCopy(const std::vector<std::string>& args);
 void RunResize(const std::vector<std::string>& args);

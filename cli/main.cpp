@@ -9,36 +9,37 @@
 
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "manual/help_text.h"
 #include "platform/file_replacement.h"
 #include "platform/sysutils.h"
 
 namespace {
 
-void PrintUsage() {
-  std::fprintf(stderr, "usage:\n");
-  for (const auto& command : Commands())
-    std::fprintf(stderr, "  vexilo-make %s %s\n", command.name, command.usage);
-}
-
 int Run(int argc, char** argv) {
+  const ProgramHelp help = VexiloMakeHelp();
   if (argc < 2) {
-    PrintUsage();
+    std::fputs(UsageText(help).c_str(), stderr);
     return 2;
   }
   const std::string word = argv[1];
   if (word == "--help" || word == "-h" || word == "help") {
-    PrintUsage();
+    std::fputs(HelpText(help).c_str(), stdout);
+    return 0;
+  }
+  if (word == "--version") {
+    std::printf("%s\n", VersionText(help).c_str());
     return 0;
   }
   std::vector<std::string> args(argv + 2, argv + argc);
-  for (const auto& command : Commands()) {
+  for (size_t i = 0; i < Commands().size(); ++i) {
+    const CommandSpec& command = Commands()[i];
     if (word != command.name) continue;
     try {
       command.run(args);
       return 0;
     } catch (const UsageError& e) {
       std::fprintf(stderr, "vexilo-make %s: %s\n", command.name, e.what());
-      std::fprintf(stderr, "usage: vexilo-make %s %s\n", command.name, command.usage);
+      std::fprintf(stderr, "usage: vexilo-make %s\n", CommandSynopsis(help.commands[i]).c_str());
       return 2;
     } catch (const RefusedError& e) {
       std::fprintf(stderr, "%s\n", e.what());
@@ -49,7 +50,7 @@ int Run(int argc, char** argv) {
     }
   }
   std::fprintf(stderr, "vexilo-make: unknown command \"%s\"\n", word.c_str());
-  PrintUsage();
+  std::fputs(UsageText(help).c_str(), stderr);
   return 2;
 }
 

@@ -93,6 +93,17 @@ std::string DriveCRoot() {
   return root;
 }
 
+// The home folder as drive h:, or empty when there is none worth a drive (HOME unset,
+// "/", or not a folder).
+std::string DriveHRoot() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return {};
+  const std::string root = NormalizeHostPath(home);
+  struct stat info {};
+  if (root == "/" || ::stat(root.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  return root;
+}
+
 // Relative path of host below root ("" for root itself), or nullopt-like false.
 bool RelativeBelow(const std::string& host, const std::string& root, std::string& relative) {
   if (root == "/") {
@@ -134,11 +145,24 @@ std::string FindNameIgnoringCase(const std::string& dir, const std::string& name
   return best;
 }
 
-std::vector<char> AvailableDrives() { return {'c', 'z'}; }
+std::vector<char> AvailableDrives() {
+  if (DriveHRoot().empty()) return {'c', 'z'};
+  return {'c', 'h', 'z'};
+}
 
 std::string DriveHostRoot(char drive) {
   switch (AsciiLower(drive)) {
     case 'c': return DriveCRoot();
+    case 'h': return DriveHRoot();
+    case 'z': return "/";
+    default: return {};
+  }
+}
+
+std::string DriveDescription(char drive) {
+  switch (AsciiLower(drive)) {
+    case 'c': return "Vexilo files";
+    case 'h': return "home";
     case 'z': return "/";
     default: return {};
   }
@@ -194,6 +218,9 @@ std::string HostToDosPath(std::string_view hostPath) {
     if (RelativeBelow(canonicalHost, canonicalRoot, relative))
       return DosFromRelative('c', relative);
   }
+  // Drive c: comes first, as Vexilo's own files may lie in the home folder.
+  if (const std::string home = DriveHRoot(); !home.empty() && RelativeBelow(host, home, relative))
+    return DosFromRelative('h', relative);
   RelativeBelow(host, "/", relative);
   return DosFromRelative('z', relative);
 }

@@ -1,9 +1,10 @@
 // DOS drives and paths on a Linux host.
 //
 // The program speaks DOS paths ("c:\mydecal\{new.bmp") in its files, its log and its
-// batch file. Two drives exist:
+// batch file. These drives exist:
 //   c:  $VEXILO_DRIVE_C if set, else $XDG_DATA_HOME/vexilo/drive_c
 //       (default ~/.local/share/vexilo/drive_c); created on first use
+//   h:  $HOME, the player's home folder (absent when HOME is unset, "/" or no folder)
 //   z:  /, the whole file system
 // A DOS path becomes a host path component by component; where the exact name is
 // missing, a name that differs only in letter case is taken, as the DOS file system
@@ -16,12 +17,15 @@
 #include <string_view>
 #include <vector>
 
-// The drive letters that exist, lower case: {'c', 'z'}.
+// The drive letters that exist, lower case: {'c', 'h', 'z'} ({'c', 'z'} without h:).
 std::vector<char> AvailableDrives();
 
 // Host folder of a drive letter (either case), without a trailing '/'; "/" for z:.
 // Drive c: is created when missing. Empty for an unknown drive.
 std::string DriveHostRoot(char drive);
+
+// What a drive is, for the drive lists: "Vexilo files", "home", "/".
+std::string DriveDescription(char drive);
 
 // True when path begins with a letter and ':'.
 bool IsDosPath(std::string_view path);
@@ -32,8 +36,8 @@ bool IsDosPath(std::string_view path);
 // to a path that cannot exist ("/nonexistent-drive-x/...").
 std::string DosToHostPath(std::string_view path);
 
-// Host path (absolute) to DOS path through the drive whose folder holds it most
-// closely: inside drive c: "c:\...", anywhere else "z:\...". A DOS path is returned
+// Host path (absolute) to DOS path through a drive that holds it: inside drive c:
+// "c:\...", else inside the home folder "h:\...", anywhere else "z:\...". A DOS path is returned
 // unchanged. The root of a drive is "c:\".
 std::string HostToDosPath(std::string_view hostPath);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QPainter>
@@ -71,6 +72,34 @@ void TLabel::SetColor(const QColor& color) {
 TStatusBar::TStatusBar(QWidget* parent, std::vector<int> widths)
     : QWidget(parent), widths_(std::move(widths)), texts_(widths_.size() + 1) {}
 
+void TLabel::SetCaption(const std::string& caption) {
+  if (!designFontKept_) {
+    designFont_ = font();
+    designFontKept_ = true;
+  }
+  const QString text = QString::fromStdString(caption);
+  setFont(FittingFont(designFont_, text, contentsRect().width() - 2 * margin()));
+  setText(text);
+}
+
+QFont FittingFont(const QFont& font, const QString& text, int width) {
+  const auto fits = [&](const QFont& candidate) {
+    return QFontMetrics(candidate).horizontalAdvance(text) <= width;
+  };
+  if (text.isEmpty() || fits(font)) return font;
+  QFont narrow = font;
+  for (const int stretch : {QFont::SemiCondensed, QFont::Condensed}) {
+    narrow.setStretch(stretch);
+    if (fits(narrow)) return narrow;
+  }
+  const int pixels = QFontInfo(font).pixelSize();
+  for (int size = pixels - 1; size >= 8; --size) {
+    narrow.setPixelSize(size);
+    if (fits(narrow)) return narrow;
+  }
+  return narrow;
+}
+
 void TStatusBar::SetPanelText(int index, const std::string& text) {
   texts_.at(index) = text;
   update();
@@ -78,19 +107,34 @@ void TStatusBar::SetPanelText(int index, const std::string& text) {
 
 void TStatusBar::RepaintNow() { repaint(); }
 
+// Each panel is a lowered box two pixels from the next one; its text sits inside the
+// bevel with a little room on both sides.
+QRect TStatusBar::PanelTextRect(int index) const {
+  int left = 0;
+  for (int i = 0; i < index; ++i) left += widths_[static_cast<size_t>(i)];
+  const int w = static_cast<size_t>(index) < widths_.size() ? widths_[static_cast<size_t>(index)]
+                                                             : width() - left;
+  return QRect(left, 2, w - 2, height() - 2).adjusted(1, 1, -1, -1).adjusted(2, 0, -1, 0);
+}
+
+QFont TStatusBar::PanelFont(int index) const {
+  return FittingFont(font(), QString::fromStdString(texts_.at(static_cast<size_t>(index))),
+                     PanelTextRect(index).width());
+}
+
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().color(QPalette::Button));
   int left = 0;
   for (size_t i = 0; i < texts_.size(); ++i) {
     const int w = i < widths_.size() ? widths_[i] : width() - left;
-    // Each panel is a lowered box two pixels from the next one.
     QRect box(left, 2, w - 2, height() - 2);
     if (box.width() > 2) {
       QRect inner = box;
       DrawBevel(painter, inner, TPanel::Bevel::Lowered, palette());
       painter.setPen(palette().color(QPalette::ButtonText));
-      painter.drawText(inner.adjusted(2, 0, -1, 0), Qt::AlignVCenter | Qt::AlignLeft,
+      painter.setFont(PanelFont(static_cast<int>(i)));
+      painter.drawText(PanelTextRect(static_cast<int>(i)), Qt::AlignVCenter | Qt::AlignLeft,
                        QString::fromStdString(texts_[i]));
     }
     left += w;
@@ -116,12 +160,23 @@ void TMemo::SetLines(const std::vector<std::string>& lines) {
   // Lines as close as the platform's memo sets them (13 pixels for its 11-pixel font):
   // the fonts here keep more room above and below, and the texts would no longer fit
   // their boxes.
-  const int pixels = QFontInfo(font()).pixelSize();
+  SetLineHeight(QFontInfo(font()).pixelSize() + 2);
+}
+
+void TMemo::SetLineHeight(int pixels) {
   QTextBlockFormat format;
-  format.setLineHeight(pixels + 2, QTextBlockFormat::FixedHeight);
+  format.setLineHeight(pixels, QTextBlockFormat::FixedHeight);
   QTextCursor cursor(document());
   cursor.select(QTextCursor::Document);
   cursor.mergeBlockFormat(format);
+}
+
+void TMemo::FitLinesToHeight() {
+  document()->setDocumentMargin(1);
+  const int lines = document()->blockCount();
+  const int room = height() - 2 * frameWidth() - 2;
+  const int natural = QFontInfo(font()).pixelSize() + 2;
+  if (lines > 0 && lines * natural > room) SetLineHeight(room / lines);
 }
 
 QFont FontOrDefault(const char* family, int pixelHeight, bool fixedPitch) {

@@ -41,12 +41,15 @@ class TLabel : public QLabel {
   explicit TLabel(QWidget* parent, const std::string& caption = {});
 
   std::string Caption() const { return text().toStdString(); }
-  void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+  // Sets the caption in a font that fits it into the label (see FittingFont).
+  void SetCaption(const std::string& caption);
   QColor Color() const { return color_; }
   void SetColor(const QColor& color);
 
  private:
   QColor color_;
+  QFont designFont_;
+  bool designFontKept_ = false;
 };
 
 // A status bar of fixed-width panels, the last taking the rest of the bar; no size grip.
@@ -58,6 +61,9 @@ class TStatusBar : public QWidget {
   int PanelCount() const { return static_cast<int>(texts_.size()); }
   std::string PanelText(int index) const { return texts_.at(index); }
   void SetPanelText(int index, const std::string& text);
+  // The font a panel's text is painted in: the bar's own, or a narrower one where the
+  // text would not fit its panel.
+  QFont PanelFont(int index) const;
   // Paints the bar at once, also while a long command holds the message loop.
   void RepaintNow();
 
@@ -65,6 +71,8 @@ class TStatusBar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QRect PanelTextRect(int index) const;
+
   std::vector<int> widths_;
   std::vector<std::string> texts_;
 };
@@ -80,7 +88,18 @@ class TMemo : public QTextEdit {
   // Sets the lines, set as closely as the platform's memo sets them (the font's pixel
   // height plus 2); set the font first.
   void SetLines(const std::vector<std::string>& lines);
+  // Sets the lines closer where they would not all show in the box: a box the platform
+  // sized for its own font shows every line here too.
+  void FitLinesToHeight();
+
+ private:
+  void SetLineHeight(int pixels);
 };
+
+// The font to show text in a width of pixels: font itself where the text fits, else
+// the same face condensed, else smaller, down to 8 pixels. The windows are laid out for
+// the platform's font, whose figures are narrower than most faces here.
+QFont FittingFont(const QFont& font, const QString& text, int width);
 
 // A font of the named family at a height in pixels; when the system lacks that family,
 // the application's default family at that height. fixedPitch asks for a typewriter

@@ -1,6 +1,8 @@
 #include "platform/ui/filectrls.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
@@ -108,8 +110,21 @@ std::string TFileListBox::FileName() const {
 
 void TFileListBox::SelectionChanged() {
   if (reading_) return;
+  viewport()->repaint();
   emit Change();
   if (currentRow() >= 0) emit Click();
+}
+
+void TFileListBox::mousePressEvent(QMouseEvent* event) {
+  const int before = currentRow();
+  QListWidget::mousePressEvent(event);
+  // A click on the entry that is already selected changes no selection, but is a
+  // click all the same: the file may have changed since.
+  const QListWidgetItem* clicked = itemAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && clicked && row(clicked) == before &&
+      currentRow() == before) {
+    emit Click();
+  }
 }
 
 void TFileListBox::SetNotice(const std::string& notice) {
@@ -176,6 +191,30 @@ void TDirectoryListBox::SetFileList(TFileListBox* fileList) {
   if (fileList_) fileList_->SetDirectory(directory_);
 }
 
+void TDirectoryListBox::keyboardSearch(const QString& search) {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  const bool goesOn = now - lastTypedAt_ <= QApplication::keyboardInputInterval();
+  lastTypedAt_ = now;
+  // The same letter again steps to the next name with it; other letters add up.
+  if (goesOn && !(typed_.size() == 1 && search == typed_)) {
+    typed_ += search;
+  } else {
+    typed_ = search;
+  }
+  if (count() == 0) return;
+  const bool stepping = typed_.size() == 1;
+  const int start = std::max(currentRow(), 0);
+  for (int step = stepping ? 1 : 0; step <= count(); ++step) {
+    const int line = (start + step) % count();
+    const QString name = item(line)->text().trimmed();
+    if (name.startsWith(typed_, Qt::CaseInsensitive)) {
+      setCurrentRow(line);
+      scrollToItem(item(line));
+      return;
+    }
+  }
+}
+
 std::string TDirectoryListBox::LinePath(int line) const {
   const QListWidgetItem* it = item(line);
   return it ? it->data(Qt::UserRole).toByteArray().toStdString() : std::string{};
@@ -206,8 +245,13 @@ void TDirectoryListBox::Fill() {
 // ---- TDriveComboBox ------------------------------------------------------------------------
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
+  // Each drive is named with what it holds, and its host folder is its tip: the
+  // player sees where drive c: really is.
   for (char drive : AvailableDrives()) {
-    addItem(QString(QLatin1Char(drive)) + QLatin1Char(':'), QVariant(static_cast<int>(drive)));
+    addItem(QString(QLatin1Char(drive)) + QStringLiteral(": (") + Shown(DriveDescription(drive)) +
+                QLatin1Char(')'),
+            QVariant(static_cast<int>(drive)));
+    setItemData(count() - 1, Shown(DriveHostRoot(drive)), Qt::ToolTipRole);
   }
   connect(this, &QComboBox::activated, this,
           [this](int index) { Guard([&] { SetDrive(static_cast<char>(itemData(index).toInt())); }); });

@@ -1,16 +1,20 @@
 // The linked drive, folder and file lists, over the DOS drives of platform/dospath.
 //
-// TDriveComboBox lists the drives (c:, z:); choosing one shows that drive in the linked
-// folder list, at the folder it last showed there (its root at first).
+// TDriveComboBox lists the drives, each with what it holds ("c: (Vexilo files)",
+// "h: (home)", "z: (/)") and its host folder as the tip; choosing one shows that drive
+// in the linked folder list, at the folder it last showed there (its root at first).
 // TDirectoryListBox shows the current folder's path, one line per folder from the
 // drive root down, and then its subfolders; activating a line (double click or Enter)
-// goes there. The folder it shows is made the process's current folder (SetCurrentDir),
+// goes there. Typing selects the next line whose folder name starts with the typed
+// letters (the lines' indentation is not part of the name). The folder it shows is made the process's current folder (SetCurrentDir),
 // and the linked file list follows it.
 // TFileListBox lists the files of its folder whose names match its mask (several
 // patterns may be separated by ";", letter case ignored), sorted without regard to case,
 // names as they are on disk. It signals Change each time it reads its folder anew and
 // each time its selection changes, and Click when an entry is selected (by mouse, keys
-// or SetItemIndex). After a new read nothing is selected.
+// or SetItemIndex) and when the selected entry is clicked again. The new selection is
+// painted before either signal, so a box a handler shows appears over the list as it
+// now is. After a new read nothing is selected.
 //
 // Folders are DOS paths without a trailing separator, except the root of a drive ("c:\").
 #pragma once
@@ -56,6 +60,7 @@ class TFileListBox : public QListWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
 
  private:
   void SelectionChanged();
@@ -89,6 +94,8 @@ class TDirectoryListBox : public QListWidget {
   // The folder each line stands for, top to bottom.
   std::string LinePath(int line) const;
 
+  void keyboardSearch(const QString& search) override;
+
  signals:
   void DirectoryChanged();
 
@@ -98,6 +105,8 @@ class TDirectoryListBox : public QListWidget {
   std::string directory_;
   std::map<char, std::string> lastOnDrive_;
   TFileListBox* fileList_ = nullptr;
+  QString typed_;           // the letters typed so far
+  qint64 lastTypedAt_ = 0;  // milliseconds, QDateTime's clock
 };
 
 class TDriveComboBox : public QComboBox {

@@ -1,6 +1,7 @@
 #include "platform/ui/form.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/application.h"
+#include "platform/ui/mnemonics.h"
 
 namespace {
 constexpr int kFrame = 4;       // sizeable frame, each side
@@ -43,14 +45,35 @@ TForm::TForm() : window_(std::make_unique<FormWindow>(*this)) {
   client_ = new QWidget(window_.get());
   client_->setObjectName(QStringLiteral("client"));
   layout->addWidget(client_);
+  InstallMnemonics(window_.get());
 }
 
 TForm::~TForm() = default;
+
+// Places the controls anew whenever the client area of a sizeable window changes size.
+class ClientResizeFilter final : public QObject {
+ public:
+  ClientResizeFilter(QObject* parent, std::function<void(int, int)>& arrange)
+      : QObject(parent), arrange_(arrange) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && arrange_) {
+      const QWidget* client = static_cast<QWidget*>(watched);
+      Guard([&] { arrange_(client->width(), client->height()); });
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(int, int)>& arrange_;
+};
 
 QMenuBar* TForm::MenuBar() {
   if (!menuBar_) {
     menuBar_ = new QMenuBar(window_.get());
     menuBar_->setNativeMenuBar(false);
+    // The platform's menu bar height, whatever this style would make of it: the client
+    // area below it keeps its designed size.
+    menuBar_->setFixedHeight(kMenuBar);
     static_cast<QVBoxLayout*>(window_->layout())->insertWidget(0, menuBar_);
   }
   return menuBar_;
@@ -73,6 +96,18 @@ void TForm::SetClientSize(int width, int height) {
   outerWidth_ = width;
   outerHeight_ = height;
   client_->setFixedSize(width, height);
+}
+
+void TForm::SetSizeable(std::function<void(int width, int height)> arrange) {
+  const QSize designed = client_->size();
+  window_->layout()->setSizeConstraint(QLayout::SetMinimumSize);
+  client_->setMinimumSize(designed);
+  client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  client_->resize(designed);
+  window_->resize(designed.width(), designed.height() + (menuBar_ ? kMenuBar : 0));
+  arrange_ = std::move(arrange);
+  client_->installEventFilter(new ClientResizeFilter(client_, arrange_));
+  Guard([&] { arrange_(designed.width(), designed.height()); });
 }
 
 void TForm::SetBorder(Border border) {

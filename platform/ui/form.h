@@ -37,6 +37,9 @@ class TForm {
   void SetOuterSize(int width, int height, bool withMenu);
   // Client size of a window without a border, which is also its outer size.
   void SetClientSize(int width, int height);
+  // Lets the user size the window, no smaller than its present size; arrange places the
+  // controls for a client area of the given size (and runs once now).
+  void SetSizeable(std::function<void(int width, int height)> arrange);
 
   // The window's frame and caption bar. Set before the window is first shown.
   enum class Border { Sizeable, None };
@@ -80,6 +83,7 @@ class TForm {
   std::unique_ptr<QWidget> window_;
   QWidget* client_ = nullptr;
   QMenuBar* menuBar_ = nullptr;
+  std::function<void(int, int)> arrange_;
   bool screenCenter_ = false;
   bool placed_ = false;
   Border border_ = Border::Sizeable;

@@ -26,12 +26,16 @@ struct RecordedBox {
 class DialogRecorder : public DialogService {
  public:
   void Warning(const std::string& message) override {
+    if (onBox) onBox();
     boxes.push_back({RecordedBox::Kind::Warning, "Warning", message});
   }
   void Error(const std::string& title, const std::string& text) override {
+    if (onBox) onBox();
     boxes.push_back({RecordedBox::Kind::Error, title, text});
   }
   std::vector<RecordedBox> boxes;
+  // Runs as a box appears, while the window stands as the box would find it.
+  std::function<void()> onBox;
 };
 
 struct Rgb {

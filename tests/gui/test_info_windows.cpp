@@ -6,6 +6,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -251,6 +256,22 @@ TEST_F(InfoWindows, AnswersHoldTheQuestionsAndTheProjectsContacts) {
   for (int line = 12; line <= 14; ++line)
     EXPECT_FALSE(lines[line - 1].empty()) << "contact line " << line;
   EXPECT_NE((lines[11] + lines[12] + lines[13]).find("Vexilo"), std::string::npos);
+}
+
+// The credits box was laid out for a font whose lines sit closer: every line shows,
+// with no scrolling.
+TEST_F(InfoWindows, CreditsShowEveryLineInTheirBox) {
+  aboutform->Show();
+  QApplication::processEvents();
+  TMemo& memo = *aboutform->Memo1;
+  EXPECT_EQ(memo.verticalScrollBar()->maximum(), 0);
+  EXPECT_LE(memo.document()->size().height(), memo.viewport()->height());
+  const QTextBlock last = memo.document()->lastBlock();
+  EXPECT_EQ(last.text().toStdString(), "Issues  : the Vexilo issue tracker");
+  // The last line's letters, down to their descent, are inside the box.
+  const QTextLine line = last.layout()->lineAt(0);
+  const qreal top = memo.document()->documentLayout()->blockBoundingRect(last).top() + line.y();
+  EXPECT_LE(top + line.ascent() + line.descent(), memo.viewport()->height());
 }
 
 TEST_F(InfoWindows, CreditsUseTheirFontsOrTheDefaultOne) {

@@ -1,4 +1,5 @@
 // The game folder locator.
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -53,6 +54,27 @@ TEST_F(Locator, StartsDisabledAtTheCurrentFolder) {
   EXPECT_EQ(Locateform->ClientWidth(), 318 - 8);
   EXPECT_EQ(Locateform->ClientHeight(), 171 - 8 - 19);
   EXPECT_EQ(Locateform->Button1->geometry(), QRect(192, 112, 75, 25));
+  EXPECT_EQ(Locateform->FileListBox1->geometry(), QRect(160, 8, 145, 97));
+}
+
+// An ordinary sizeable window: it opens at its designed size, the lists take the room a
+// larger window gives, the drive list and Ok stay below them, and it cannot shrink
+// below the designed size.
+TEST_F(Locator, IsASizeableWindowWhoseListsGrow) {
+  Locateform->Show();
+  QWidget* window = Locateform->Window();
+  EXPECT_EQ(window->size(), QSize(310, 144));
+  EXPECT_NE(window->minimumSize(), window->maximumSize()) << "fixed size";
+  window->resize(510, 344);
+  QApplication::processEvents();
+  EXPECT_EQ(QSize(Locateform->ClientWidth(), Locateform->ClientHeight()), QSize(510, 344));
+  EXPECT_EQ(Locateform->DirectoryListBox1->geometry(), QRect(8, 8, 245, 297));
+  EXPECT_EQ(Locateform->FileListBox1->geometry(), QRect(260, 8, 245, 297));
+  EXPECT_EQ(Locateform->DriveComboBox1->geometry(), QRect(8, 313, 245, 19));
+  EXPECT_EQ(Locateform->Button1->geometry(), QRect(292, 312, 75, 25));
+  window->resize(100, 50);
+  QApplication::processEvents();
+  EXPECT_EQ(window->size(), QSize(310, 144)) << "no smaller than designed";
   EXPECT_EQ(Locateform->FileListBox1->geometry(), QRect(160, 8, 145, 97));
 }
 

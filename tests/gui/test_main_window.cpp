@@ -1,11 +1,16 @@
 // The main window: its start, its places, browsing with the preview and "&Load Bitmap".
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
@@ -250,6 +255,26 @@ TEST_F(MainWindow, BrowsingFollowsFoldersAndDrives) {
   m.DriveComboBox->SetDrive('c');
   EXPECT_EQ(m.DirectoryListBox->Directory(), "c:\\pictures");
   EXPECT_EQ(m.DriveComboBox->Drive(), 'c');
+  // Each drive says what it is, and its tip is its host folder.
+  const int c = m.DriveComboBox->findData('c'), z = m.DriveComboBox->findData('z');
+  EXPECT_EQ(m.DriveComboBox->itemText(c), "c: (Vexilo files)");
+  EXPECT_EQ(m.DriveComboBox->itemData(c, Qt::ToolTipRole).toString().toStdString(), driveC_);
+  EXPECT_EQ(m.DriveComboBox->itemText(z), "z: (/)");
+  EXPECT_TRUE(m.save->toolTip().contains(QString::fromStdString(driveC_)));
+}
+
+// The program's argument, as a file manager opens a picture with Vexilo: its folder is
+// shown and the file selected, with its preview; anything else changes nothing.
+TEST_F(MainWindow, PictureGivenByItsHostPathIsShownSelected) {
+  MakeFolder("pictures");
+  WriteBmp("pictures\\a.BMP", Bmp24(3, 5, Thirds));
+  TMainform& m = *Mainform;
+  EXPECT_FALSE(m.ShowPictureFile(HostC("pictures/missing.bmp")));
+  EXPECT_FALSE(m.ShowPictureFile(HostC("nowhere/a.BMP")));
+  EXPECT_EQ(m.FileListBox->FileName(), "");
+  ASSERT_TRUE(m.ShowPictureFile(HostC("pictures/a.BMP")));
+  EXPECT_EQ(m.FileListBox->FileName(), "c:\\pictures\\a.BMP");
+  EXPECT_EQ(m.imagesize->text(), "Size: 3 x 5");
 }
 
 TEST_F(MainWindow, OtherWindowsAreShownByTheirButtonsAndMenuItems) {
@@ -265,3 +290,156 @@ TEST_F(MainWindow, OtherWindowsAreShownByTheirButtonsAndMenuItems) {
 }
 
 }  // namespace
+
+// ---- Faults seen under a display --------------------------------------------------------
+
+namespace {
+
+// The viewport's paints, with the row that was current at the last one.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QListWidget* list) : list_(list) { list->viewport()->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      ++paints;
+      paintedRow = list_->currentRow();
+    }
+    return false;
+  }
+  int paints = 0;
+  int paintedRow = -2;
+
+ private:
+  QListWidget* list_;
+};
+
+void ClickLine(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+}  // namespace
+
+TEST_F(MainWindow, ClickingTheSelectedFileAgainReadsTheFileAnew) {
+  ShowMainWindow();
+  WriteBmp("logo.bmp", Bmp24(10, 10, Thirds));
+  SelectFile("c:\\", "logo.bmp");
+  ASSERT_EQ(Mainform->imagesize->text(), "Size: 10 x 10");
+  WriteBmp("logo.bmp", Bmp24(20, 30, Thirds));  // changed on disk, still selected
+  ClickLine(Mainform->FileListBox, 0);
+  EXPECT_EQ(Mainform->imagesize->text(), "Size: 20 x 30");
+  Mainform->loadbitmapbutton->click();
+  EXPECT_EQ(Mainform->width->text(), "20");
+  EXPECT_EQ(Mainform->height->text(), "30");
+  // A click on the empty space below the entries is no click on a file.
+  WriteBmp("logo.bmp", Bmp24(40, 40, Thirds));
+  QTest::mouseClick(Mainform->FileListBox->viewport(), Qt::LeftButton, {},
+                    QPoint(5, Mainform->FileListBox->viewport()->height() - 3));
+  EXPECT_EQ(Mainform->imagesize->text(), "Size: 20 x 30");
+}
+
+TEST_F(MainWindow, ErrorBoxOfABadFileComesAfterTheListShowsItsSelection) {
+  ShowMainWindow();
+  WriteBmp("a.bmp", Bmp24(2, 2, Thirds));
+  WriteFileBytes(HostC("b.bmp"), {'B', 'M', 1, 2, 3});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Mainform->Window()));
+  SelectFile("c:\\", "a.bmp");
+  QApplication::processEvents();
+  PaintWatch watch(Mainform->FileListBox);
+  int paintsAtBox = -1, rowAtBox = -1;
+  dialogs_.onBox = [&] {
+    paintsAtBox = watch.paints;
+    rowAtBox = watch.paintedRow;
+  };
+  ClickLine(Mainform->FileListBox, 1);
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, "Bitmap image is not valid.");
+  EXPECT_GE(paintsAtBox, 1) << "the list was not painted before the box";
+  EXPECT_EQ(rowAtBox, 1) << "the list was painted with the old selection";
+}
+
+TEST_F(MainWindow, TypingInTheFolderListSelectsTheFolderOfThatName) {
+  ShowMainWindow();
+  for (const char* folder : {"apple", "Banana", "berry", "cherry"}) MakeFolder(folder);
+  TDirectoryListBox* list = Mainform->DirectoryListBox;
+  ASSERT_TRUE(list->SetDirectory("c:\\"));
+  list->setFocus();
+  const auto selected = [&] { return list->LinePath(list->currentRow()); };
+  QTest::keyClick(list, Qt::Key_B);
+  EXPECT_EQ(selected(), "c:\\Banana");
+  QTest::keyClick(list, Qt::Key_B);  // the same letter again: the next name with it
+  EXPECT_EQ(selected(), "c:\\berry");
+  QTest::qWait(QApplication::keyboardInputInterval() + 100);
+  QTest::keyClicks(list, "ch");  // letters typed together make one name
+  EXPECT_EQ(selected(), "c:\\cherry");
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(list->Directory(), "c:\\cherry");
+}
+
+TEST_F(MainWindow, WindowIsItsDesignedSizeUnderItsMenuBar) {
+  ShowMainWindow();
+  EXPECT_EQ(Mainform->MenuBar()->height(), 19);
+  EXPECT_EQ(Mainform->Window()->size(), QSize(570, 513));
+  EXPECT_EQ(Mainform->ClientHeight(), 513 - 19);
+}
+
+TEST_F(MainWindow, StatusBarAndPixelTotalShowTheirWholeTexts) {
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  const std::string size = "Image size: 4000 x 3000 x 24";
+  m.StatusBar->SetPanelText(spImageSize, size);
+  EXPECT_LE(QFontMetrics(m.StatusBar->PanelFont(spImageSize)).horizontalAdvance(QString::fromStdString(size)),
+            140 - 2 - 2 - 3);
+  EXPECT_EQ(m.StatusBar->PanelFont(spFilter), m.StatusBar->font()) << "a short text keeps the font";
+  m.width->setText("99999");
+  m.height->setText("99999");
+  ASSERT_EQ(m.Label7->text(), "9999800001");
+  EXPECT_LE(QFontMetrics(m.Label7->font()).horizontalAdvance(m.Label7->text()),
+            m.Label7->contentsRect().width());
+  m.width->setText("96");
+  m.height->setText("128");
+  EXPECT_EQ(m.Label7->font(), m.Label7->parentWidget()->font()) << "back to the window's font";
+}
+
+struct MnemonicCase {
+  const char* name;
+  std::vector<Qt::Key> presses;  // each with Alt
+  const char* menu;              // the menu open afterwards, or nullptr
+  const char* focused;           // the focused button's caption, or nullptr
+  const char* shownWindow;       // a window a press showed, or nullptr
+};
+
+class Mnemonic : public ProgramWindows, public ::testing::WithParamInterface<MnemonicCase> {};
+
+TEST_P(Mnemonic, MenuComesFirstAndSharedLettersCycle) {
+  const MnemonicCase& c = GetParam();
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  QApplication::setActiveWindow(m.Window());
+  m.exitbutton->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), m.exitbutton);
+  for (Qt::Key key : c.presses) QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+  QMenu* open = nullptr;
+  for (QMenu* menu : {m.File1, m.Info1, m.Game1, m.Colours1})
+    if (menu->isVisible()) open = menu;
+  EXPECT_EQ(open ? open->title().toStdString() : "", c.menu ? c.menu : "");
+  if (open) open->hide();
+  const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+  if (c.focused) {
+    EXPECT_EQ(focused ? focused->text().toStdString() : "", c.focused);
+  }
+  EXPECT_EQ(helpform->Visible(), c.shownWindow && std::string(c.shownWindow) == "help");
+  EXPECT_FALSE(Locateform->Visible()) << "a shared letter presses no button";
+  EXPECT_TRUE(dialogs_.boxes.empty()) << "a shared letter presses no button";
+}
+
+const MnemonicCase kMnemonics[] = {
+    {"file_menu_before_fga_button", {Qt::Key_F}, "&File", nullptr, nullptr},
+    {"info_menu", {Qt::Key_I}, "&Info", nullptr, nullptr},
+    {"shared_letter_focuses_the_first", {Qt::Key_L}, nullptr, "&Load Bitmap", nullptr},
+    {"shared_letter_again_the_next", {Qt::Key_L, Qt::Key_L}, nullptr, "&Locate Halflife", nullptr},
+    {"shared_letter_goes_round", {Qt::Key_L, Qt::Key_L, Qt::Key_L}, nullptr, "&Load Bitmap", nullptr},
+    {"own_letter_presses_the_button", {Qt::Key_H}, nullptr, "&Help", "help"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, Mnemonic, ::testing::ValuesIn(kMnemonics),
+                         [](const auto& row) { return std::string(row.param.name); });

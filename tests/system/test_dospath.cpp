@@ -103,7 +103,37 @@ TEST(DriveHostRoot, DriveCIsCreatedAndUnknownDrivesAreEmpty) {
   EXPECT_TRUE(std::filesystem::is_directory(fresh));
   EXPECT_EQ(DriveHostRoot('z'), "/");
   EXPECT_EQ(DriveHostRoot('d'), "");
-  EXPECT_EQ(AvailableDrives(), (std::vector<char>{'c', 'z'}));
+}
+
+// Drive h: is the home folder: listed with the others, a path below it is named on it
+// (unless drive c: holds it), and without a usable HOME there is no drive h:.
+TEST(DriveHostRoot, DriveHIsTheHomeFolder) {
+  ScratchDrive drive;
+  const std::string home = drive.Base() + "/home/player";
+  std::filesystem::create_directories(home + "/Games/Half-Life");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  struct Case {
+    const char* home;  // nullptr: unset
+    bool hasDriveH;
+  } cases[] = {{nullptr, false}, {"", false}, {"/", false}, {"/no/such/home", false}};
+  for (const Case& c : cases) {
+    if (c.home) ::setenv("HOME", c.home, 1); else ::unsetenv("HOME");
+    EXPECT_EQ(AvailableDrives(), (std::vector<char>{'c', 'z'})) << (c.home ? c.home : "unset");
+    EXPECT_EQ(DriveHostRoot('h'), "");
+    EXPECT_EQ(HostToDosPath(home).substr(0, 3), "z:\\");
+  }
+  ::setenv("HOME", home.c_str(), 1);
+  EXPECT_EQ(AvailableDrives(), (std::vector<char>{'c', 'h', 'z'}));
+  EXPECT_EQ(DriveHostRoot('H'), home);
+  EXPECT_EQ(HostToDosPath(home + "/Games/Half-Life"), "h:\\Games\\Half-Life");
+  EXPECT_EQ(HostToDosPath(home), "h:\\");
+  EXPECT_EQ(DosToHostPath("h:\\games\\half-life"), home + "/Games/Half-Life");
+  EXPECT_EQ(DriveDescription('h'), "home");
+  // Drive c: inside the home folder keeps its own letter.
+  ::setenv("VEXILO_DRIVE_C", (home + "/vexilo").c_str(), 1);
+  EXPECT_EQ(HostToDosPath(home + "/vexilo/log.txt"), "c:\\log.txt");
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
 }
 
 TEST(IsDosPath, NeedsALetterAndAColon) {

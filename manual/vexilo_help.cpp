@@ -1,0 +1,28 @@
+#include "manual/vexilo_help.h"
+
+ProgramHelp VexiloHelp() {
+  ProgramHelp help;
+  help.program = "vexilo";
+  help.summary = "turn a picture into a custom player logo for Half-Life";
+  help.description =
+      "Vexilo turns a picture into a custom player logo (pldecal.wad or tempdecal.wad) for "
+      "Half-Life and its mods Counter-Strike and Team Fortress Classic. Browse for a BMP "
+      "file with a preview, load it, resize it with one of seven filters to a size the game "
+      "accepts, point Vexilo at the game folder and press Make WAD. The window shows files "
+      "through drives: c: is Vexilo's own folder, h: the home folder and z: the whole file "
+      "system. vexilo-make(1) does the same from a terminal.";
+  help.arguments = "[PICTURE.bmp]";
+  help.argumentsHelp = "a picture to show selected in the file list, with its preview";
+  help.options = {{"--help", "", "print this help and exit"},
+                  {"--version", "", "print the version and exit"}};
+  help.sections = {
+      {"FILES",
+       {{"c:\\log.txt", "", "the activity log, written by the window's Exit button"}}},
+      {"ENVIRONMENT",
+       {{"VEXILO_DRIVE_C", "", "the folder of drive c:, Vexilo's files"},
+        {"XDG_DATA_HOME", "", "drive c: is vexilo/drive_c in it when VEXILO_DRIVE_C is unset"},
+        {"HOME", "", "drive h:, and where the locator looks for the Steam game"}}},
+      {"SEE ALSO", {{"vexilo-make(1)", "", "the same commands from a terminal"}}},
+  };
+  return help;
+}
