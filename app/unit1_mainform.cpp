@@ -31,13 +31,21 @@ Control* Place(Control* control, int left, int top, int w, int h) {
   return control;
 }
 
+// Captions keep their design sizes; where the substituted font draws a caption wider
+// than its control, the control's font narrows (FittingFont) instead of cutting it.
 QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top, int w = 120) {
-  return Place(new QLabel(QString::fromUtf8(caption), parent), left, top, w, 13);
+  auto* label = Place(new QLabel(QString::fromUtf8(caption), parent), left, top, w, 13);
+  label->setFont(FittingFont(label->font(), label->text(), w));
+  return label;
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top, int w,
                         int h = 25) {
-  return Place(new QPushButton(QString::fromUtf8(caption), parent), left, top, w, h);
+  auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), left, top, w, h);
+  QString shown = button->text();
+  shown.remove(QLatin1Char('&'));
+  button->setFont(FittingFont(button->font(), shown, w - 6));  // inside the bevel
+  return button;
 }
 
 QComboBox* MakeSizeList(QWidget* parent, int left, int top) {
