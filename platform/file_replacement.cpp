@@ -93,13 +93,12 @@ TFileReplacement::Temporary TFileReplacement::OpenTemporary(const std::string& f
   const std::string prefix = TemporaryPrefix(hostPath);
   SweepStaleTemporaries(folder, prefix);
 
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
   const std::string stem = folder + "/" + prefix + std::to_string(::getpid()) + "-";
   for (int n = 1;; ++n) {
     std::string temporary = stem + std::to_string(n);
-    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                          0666 & ~mask);
+    // 0666: the system takes the umask off, as for any file a program creates.
+    const int fd =
+        ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return {fd, std::move(temporary)};
     if (errno != EEXIST || n >= 1000) throw EFileCreateFailure(fileName, hostPath, Reason(errno));
   }
