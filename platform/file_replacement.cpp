@@ -85,48 +85,46 @@ EFileOpenFailure::EFileOpenFailure(const std::string& fileName, const std::strin
                                    const std::string& reason)
     : EFOpenError(Format(SFOpenError, {fileName})), FileFailure("Cannot read", hostPath, reason) {}
 
-TFileReplacement::TFileReplacement(const std::string& fileName)
-    : fileName_(fileName), hostPath_(DosToHostPath(fileName)) {
-  if (const std::string refusal = ReplacementRefusal(hostPath_); !refusal.empty())
-    throw EFileCreateFailure(fileName_, hostPath_, refusal);
-  const std::string folder = FolderOf(hostPath_);
-  const std::string prefix = TemporaryPrefix(hostPath_);
+TFileReplacement::Temporary TFileReplacement::OpenTemporary(const std::string& fileName,
+                                                            const std::string& hostPath) {
+  if (const std::string refusal = ReplacementRefusal(hostPath); !refusal.empty())
+    throw EFileCreateFailure(fileName, hostPath, refusal);
+  const std::string folder = FolderOf(hostPath);
+  const std::string prefix = TemporaryPrefix(hostPath);
   SweepStaleTemporaries(folder, prefix);
 
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
   const std::string stem = folder + "/" + prefix + std::to_string(::getpid()) + "-";
-  for (int n = 1; fd_ < 0; ++n) {
-    temporary_ = stem + std::to_string(n);
-    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                 0666 & ~mask);
-    if (fd_ < 0 && (errno != EEXIST || n >= 1000))
-      throw EFileCreateFailure(fileName_, hostPath_, Reason(errno));
+  for (int n = 1;; ++n) {
+    std::string temporary = stem + std::to_string(n);
+    // 0666: the system takes the umask off, as for any file a program creates.
+    const int fd =
+        ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) return {fd, std::move(temporary)};
+    if (errno != EEXIST || n >= 1000) throw EFileCreateFailure(fileName, hostPath, Reason(errno));
   }
 }
+
+TFileReplacement::TFileReplacement(const std::string& fileName)
+    : TFileReplacement(fileName, DosToHostPath(fileName)) {}
+
+TFileReplacement::TFileReplacement(const std::string& fileName, std::string hostPath)
+    : TFileReplacement(fileName, hostPath, OpenTemporary(fileName, hostPath)) {}
+
+TFileReplacement::TFileReplacement(const std::string& fileName, std::string hostPath,
+                                   Temporary temporary)
+    : TFileStream(fileName, temporary.handle),
+      hostPath_(std::move(hostPath)),
+      temporary_(std::move(temporary.path)) {}
 
 TFileReplacement::~TFileReplacement() {
-  if (fd_ >= 0) ::close(fd_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
-}
-
-int64_t TFileReplacement::Read(void* buffer, int64_t count) {
-  int64_t done = 0;
-  auto* out = static_cast<uint8_t*>(buffer);
-  while (done < count) {
-    const ssize_t n = ::read(fd_, out + done, static_cast<size_t>(count - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
-  }
-  return done;
 }
 
 int64_t TFileReplacement::Write(const void* buffer, int64_t count) {
   int64_t done = 0;
   const auto* in = static_cast<const uint8_t*>(buffer);
   while (done < count) {
-    const ssize_t n = ::write(fd_, in + done, static_cast<size_t>(count - done));
+    const ssize_t n = ::write(Handle(), in + done, static_cast<size_t>(count - done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw EFileWriteFailure(hostPath_, Reason(errno));
     if (n == 0) throw EFileWriteFailure(hostPath_, Reason(ENOSPC));
@@ -135,31 +133,15 @@ int64_t TFileReplacement::Write(const void* buffer, int64_t count) {
   return done;
 }
 
-int64_t TFileReplacement::Seek(int64_t offset, TSeekOrigin origin) {
-  const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
-                     : origin == TSeekOrigin::soCurrent ? SEEK_CUR
-                                                         : SEEK_END;
-  const off_t result = ::lseek(fd_, static_cast<off_t>(offset), whence);
-  return result < 0 ? -1 : static_cast<int64_t>(result);
-}
-
-void TFileReplacement::SetSize(int64_t size) {
-  if (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
-    throw EFileWriteFailure(hostPath_, Reason(errno));
-  if (Position() > size) SetPosition(size);
-}
-
 void TFileReplacement::Commit() {
-  if (fd_ < 0) return;
+  if (Handle() < 0) return;
   // The data must be on disk before the name points at it, or a crash could leave an
   // empty file under the target's name.
-  if (::fsync(fd_) != 0) throw EFileWriteFailure(hostPath_, Reason(errno));
-  const int closed = ::close(fd_);
-  fd_ = -1;
-  if (closed != 0) throw EFileWriteFailure(hostPath_, Reason(errno));
+  if (::fsync(Handle()) != 0) throw EFileWriteFailure(hostPath_, Reason(errno));
+  if (::close(ReleaseHandle()) != 0) throw EFileWriteFailure(hostPath_, Reason(errno));
   // rename replaces a link that appeared since the check, never what it points at.
   if (::rename(temporary_.c_str(), hostPath_.c_str()) != 0)
-    throw EFileCreateFailure(fileName_, hostPath_, Reason(errno));
+    throw EFileCreateFailure(FileName(), hostPath_, Reason(errno));
   temporary_.clear();
   const int folder = ::open(FolderOf(hostPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {

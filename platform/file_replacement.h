@@ -59,21 +59,16 @@ class EFileOpenFailure : public EFOpenError, public FileFailure {
                    const std::string& reason);
 };
 
-// A stream onto the temporary file that will replace fileName (DOS or host path).
+// A file stream onto the temporary file that will replace fileName (DOS or host path).
 // Nothing changes at the target until Commit; an uncommitted replacement removes its
 // temporary file when it is destroyed. Write raises EFileWriteFailure on a system error
 // rather than returning a short count.
-class TFileReplacement : public TStream {
+class TFileReplacement : public TFileStream {
  public:
   explicit TFileReplacement(const std::string& fileName);
   ~TFileReplacement() override;
-  TFileReplacement(const TFileReplacement&) = delete;
-  TFileReplacement& operator=(const TFileReplacement&) = delete;
 
-  int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-  void SetSize(int64_t size) override;
 
   // Flushes the temporary file to disk and renames it over the target.
   void Commit();
@@ -81,10 +76,17 @@ class TFileReplacement : public TStream {
   const std::string& HostPath() const { return hostPath_; }
 
  private:
-  std::string fileName_;
+  struct Temporary {
+    int handle;
+    std::string path;
+  };
+  // Checks the target, sweeps stale temporary files and opens a new one.
+  static Temporary OpenTemporary(const std::string& fileName, const std::string& hostPath);
+  TFileReplacement(const std::string& fileName, std::string hostPath);
+  TFileReplacement(const std::string& fileName, std::string hostPath, Temporary temporary);
+
   std::string hostPath_;
   std::string temporary_;
-  int fd_ = -1;
 };
 
 // Empty when the host path may be replaced (a regular file, or nothing there);

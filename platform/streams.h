@@ -56,6 +56,17 @@ class TFileStream : public TStream {
 
   const std::string& FileName() const { return fileName_; }
 
+ protected:
+  // A stream on a file the caller has opened; it owns the handle from now on.
+  TFileStream(std::string fileName, int handle) : fileName_(std::move(fileName)), fd_(handle) {}
+  int Handle() const { return fd_; }
+  // Gives the handle back to the caller, who closes it; the stream is done.
+  int ReleaseHandle() {
+    const int handle = fd_;
+    fd_ = -1;
+    return handle;
+  }
+
  private:
   std::string fileName_;
   int fd_ = -1;

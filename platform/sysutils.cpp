@@ -1,5 +1,6 @@
 #include "platform/sysutils.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -149,6 +150,8 @@ void TStringList::LoadFromFile(const std::string& fileName, int64_t maxBytes) {
   const std::string_view text(reinterpret_cast<const char*>(stream.Memory()),
                               static_cast<size_t>(stream.Size()));
   lines_.clear();
+  // One allocation for the list: growing it line by line moves every line again.
+  lines_.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);

@@ -1,6 +1,9 @@
 // vexilo-cmd: each batch command on a scratch drive c:, failures, and no shell.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "tests/support/process.h"
@@ -206,6 +209,40 @@ TEST(VexiloCmdFile, ACopyThatCannotBeWrittenWholeLeavesTheOldFile) {
                                    {"cstrike/pldecal.wad", std::string(20000, 'N')},
                                    {"tfc/", ""},
                                    {"tfc/pldecal.wad", "old WAD"}}));
+}
+
+// A move to another file system copies through a temporary file: past a file-size limit
+// the old file there stays whole and the source stays too.
+TEST(VexiloCmdFile, AMoveToAnotherFileSystemIsWrittenWholeOrNotAtAll) {
+  ScratchDrive drive;
+  char pattern[] = "/dev/shm/vexilo-test-XXXXXX";
+  if (!std::filesystem::is_directory("/dev/shm") || ::mkdtemp(pattern) == nullptr)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  const std::string other = pattern;
+  struct stat here {}, there {};
+  ::stat(drive.DriveC().c_str(), &here);
+  ::stat(other.c_str(), &there);
+  if (here.st_dev == there.st_dev) {
+    std::filesystem::remove_all(other);
+    GTEST_SKIP() << "/dev/shm is on the same file system as the scratch drive";
+  }
+  MakeTree(drive, {{"logo.wad", std::string(20000, 'N')}});
+  WriteHostFile(other + "/pldecal.wad", "old WAD");
+  const std::string batchFile = drive.Base() + "/test.bat";
+  WriteHostFile(batchFile, "move c:\\logo.wad \"" + other + "/pldecal.wad\"\r\n");
+
+  ProcessResult run = RunProcess("/usr/bin/prlimit", {"--fsize=4096", "--", kCmd, batchFile});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadHostFile(other + "/pldecal.wad"), "old WAD");
+  EXPECT_EQ(ReadHostFile(drive.OnC("logo.wad")), std::string(20000, 'N'));
+  EXPECT_EQ(ListTree(other), (std::set<std::string>{"pldecal.wad"}));
+
+  run = RunProcess(kCmd, {batchFile});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(ReadHostFile(other + "/pldecal.wad"), std::string(20000, 'N'));
+  EXPECT_EQ(ReadTree(drive), Tree{});
+  std::filesystem::remove_all(other);
 }
 
 TEST(VexiloCmdFile, ABatchFileOverOneMebibyteIsRefused) {
