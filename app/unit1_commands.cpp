@@ -118,12 +118,12 @@ bool TMainform::ShowPictureFile(const std::string& hostPath) {
 
 void TMainform::loadbitmapbuttonClick() {
   if (FileListBox->FileName().empty()) {
-    ShowWarning("Please select a Bitmap first!");
+    ShowWarning(SSelectBitmapFirst);
     return;
   }
   TBitmap& preview = previewimage->Picture().Bitmap();
   if (preview.Height() == 0 || preview.Width() == 0) {
-    ShowWarning("Bitmap is 0x0 and 0 bytes!");
+    ShowWarning(SEmptyBitmap);
     return;
   }
   width->setEnabled(true);
@@ -215,11 +215,11 @@ void TMainform::r7Click() { FilterChosen(6); }
 
 void TMainform::resizebuttonClick() {
   if (TextOf(Label7) == "0") {
-    ShowWarning("Width or Height cannot be zero!");
+    ShowWarning(SZeroSize);
     return;
   }
   if (fullimage->Picture().Bitmap().Empty()) {
-    ShowWarning("Please load a Bitmap first!");
+    ShowWarning(SLoadBitmapFirst);
     return;
   }
   StatusBar->SetPanelText(spState, "Working...");

@@ -61,5 +61,5 @@ SizeText ParseSizeText(const std::string& text) {
 void RefuseEmptySize(const SizeText& size) {
   const int height = StrToInt(size.height);
   const int width = StrToInt(size.width);
-  if (width < 1 || height < 1) throw RefusedError(kEmptySizeWarning);
+  if (width < 1 || height < 1) throw RefusedError(SZeroSize);
 }

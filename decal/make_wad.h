@@ -37,8 +37,8 @@
 #include "decal/logo_colours.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
+#include "resample/load_command.h"
 
-inline constexpr const char* SLoadBitmapFirst = "Please load a Bitmap first!";
 inline constexpr const char* STooManyPixels = "Total pixels must not exceed 12288!";
 inline constexpr const char* SLocateGameFirst = "Please locate the Half-life directory first!";
 inline constexpr const char* SWidthNotSide = "Width must be divisible by 16!";

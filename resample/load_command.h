@@ -6,6 +6,12 @@
 
 #include "platform/graphics.h"
 
+// The load's refusals: no file selected, and a file whose preview is empty; and the
+// refusal of the commands that need a loaded picture (Resize, Make WAD).
+inline constexpr const char* SSelectBitmapFirst = "Please select a Bitmap first!";
+inline constexpr const char* SEmptyBitmap = "Bitmap is 0x0 and 0 bytes!";
+inline constexpr const char* SLoadBitmapFirst = "Please load a Bitmap first!";
+
 // Both pictures read the file: the working picture keeps it as it is (the resize reads
 // from it), the main picture is what is shown, resized and built; a 1-bit main picture
 // becomes 8 bits so that a resize into it can hold more than two colours. The reader's

@@ -8,8 +8,8 @@
 #include "platform/graphics.h"
 #include "resample/filters.h"
 
-// The main window's warning for a resize to nothing; the terminal tool refuses with it.
-inline constexpr const char* kEmptySizeWarning = "Width or Height cannot be zero!";
+// The resize's refusal of a size of nothing (the terminal tool refuses with it too).
+inline constexpr const char* SZeroSize = "Width or Height cannot be zero!";
 
 // Converts heightText (StrToInt) and sets the main picture's height, then converts
 // widthText and sets its width, then resamples the whole working picture into it with

@@ -11,6 +11,8 @@
 
 #include "cli/cli_args.h"
 #include "tests/support/process.h"
+#include "resample/resize_command.h"
+#include "decal/make_wad.h"
 
 namespace fs = std::filesystem;
 
@@ -201,11 +203,11 @@ TEST_F(CliTest, ResizeRefusesBadSizesAndFilters) {
       {{"--size", "16x1b"}, 1, "'1b' is not a valid integer value"},
       {{"--size", "1ax16"}, 1, "'1a' is not a valid integer value"},
       // A picture of no pixels: the window's warning, and nothing written.
-      {{"--size", "0x0"}, 2, "Width or Height cannot be zero!"},
-      {{"--size", "0x10"}, 2, "Width or Height cannot be zero!"},
-      {{"--size", "10x0"}, 2, "Width or Height cannot be zero!"},
-      {{"--size", "-5x10"}, 2, "Width or Height cannot be zero!"},
-      {{"--size", "10x-5"}, 2, "Width or Height cannot be zero!"},
+      {{"--size", "0x0"}, 2, SZeroSize},
+      {{"--size", "0x10"}, 2, SZeroSize},
+      {{"--size", "10x0"}, 2, SZeroSize},
+      {{"--size", "-5x10"}, 2, SZeroSize},
+      {{"--size", "10x-5"}, 2, SZeroSize},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"resize", Path("in.bmp"), Path("out.bmp")};
@@ -346,12 +348,12 @@ TEST_F(CliBuildTest, RefusesWithTheWindowsMessages) {
     std::vector<std::string> extra;
     std::string message;
   } cases[] = {
-      {112, 112, {"--game", ""}, "Total pixels must not exceed 12288!"},
-      {96, 128, {}, "Please locate the Half-life directory first!"},
-      {272, 16, {"--game", ""}, "Width must be divisible by 16!"},
-      {16, 272, {"--game", ""}, "height must be divisible by 16!"},
-      {100, 100, {"--game", ""}, "Width must be divisible by 16!"},
-      {96, 128, {"--game", "", "--size", "0x16"}, "Width or Height cannot be zero!"},
+      {112, 112, {"--game", ""}, STooManyPixels},
+      {96, 128, {}, SLocateGameFirst},
+      {272, 16, {"--game", ""}, SWidthNotSide},
+      {16, 272, {"--game", ""}, SHeightNotSide},
+      {100, 100, {"--game", ""}, SWidthNotSide},
+      {96, 128, {"--game", "", "--size", "0x16"}, SZeroSize},
   };
   for (auto& c : cases) {
     WriteBytes(Path("in.bmp"), PatternBmp(c.width, c.height));

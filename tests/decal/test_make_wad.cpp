@@ -14,6 +14,7 @@
 
 #include "colour/image_format_transform.h"
 #include "decal/make_wad.h"
+#include "resample/resize_command.h"
 #include "imaging/dib_graphic.h"
 #include "imaging/image_modules.h"
 #include "platform/gdi.h"
@@ -162,6 +163,22 @@ class MakeWadTest : public testing::Test {
   TStringList script_, batch_, memo1_;
   Recorded seen_;
 };
+
+// The refusals are the program's own texts, letter for letter (the refusal tables of
+// the window and the terminal tool name them by their constants).
+TEST(RefusalTexts, AreTheProgramsOwn) {
+  const std::pair<const char*, const char*> texts[] = {
+      {SSelectBitmapFirst, "Please select a Bitmap first!"},
+      {SEmptyBitmap, "Bitmap is 0x0 and 0 bytes!"},
+      {SLoadBitmapFirst, "Please load a Bitmap first!"},
+      {SZeroSize, "Width or Height cannot be zero!"},
+      {STooManyPixels, "Total pixels must not exceed 12288!"},
+      {SLocateGameFirst, "Please locate the Half-life directory first!"},
+      {SWidthNotSide, "Width must be divisible by 16!"},
+      {SHeightNotSide, "height must be divisible by 16!"},
+  };
+  for (const auto& [constant, text] : texts) EXPECT_STREQ(constant, text);
+}
 
 TEST_F(MakeWadTest, ChecksInOrderAndChangesNothingWhenOneFails) {
   struct Case {

@@ -24,6 +24,7 @@
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"
 #include "tests/gui/gui_support.h"
+#include "resample/load_command.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ TEST_F(MainWindow, LoadWithNothingSelectedAsksForABitmap) {
   Mainform->loadbitmapbutton->click();
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
   EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
-  EXPECT_EQ(dialogs_.boxes[0].text, "Please select a Bitmap first!");
+  EXPECT_EQ(dialogs_.boxes[0].text, SSelectBitmapFirst);
   EXPECT_FALSE(Mainform->width->isEnabled());
   EXPECT_EQ(Mainform->log.Count(), 9);
 }

@@ -21,6 +21,8 @@
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"
 #include "tests/gui/gui_support.h"
+#include "resample/resize_command.h"
+#include "decal/make_wad.h"
 
 namespace {
 
@@ -102,17 +104,17 @@ TEST_P(MakeWadRefusal, ShowsItsWarningAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Checks, MakeWadRefusal,
     ::testing::Values(
-        RefusalCase{"nothing_loaded", 0, 0, true, "Please load a Bitmap first!"},
-        RefusalCase{"nothing_loaded_nor_located", 0, 0, false, "Please load a Bitmap first!"},
-        RefusalCase{"over_the_pixel_budget", 112, 112, true, "Total pixels must not exceed 12288!"},
+        RefusalCase{"nothing_loaded", 0, 0, true, SLoadBitmapFirst},
+        RefusalCase{"nothing_loaded_nor_located", 0, 0, false, SLoadBitmapFirst},
+        RefusalCase{"over_the_pixel_budget", 112, 112, true, STooManyPixels},
         RefusalCase{"budget_before_game_folder", 112, 112, false,
-                    "Total pixels must not exceed 12288!"},
+                    STooManyPixels},
         RefusalCase{"game_folder_not_located", 96, 128, false,
-                    "Please locate the Half-life directory first!"},
-        RefusalCase{"width_above_256", 272, 16, true, "Width must be divisible by 16!"},
-        RefusalCase{"height_above_256", 16, 272, true, "height must be divisible by 16!"},
+                    SLocateGameFirst},
+        RefusalCase{"width_above_256", 272, 16, true, SWidthNotSide},
+        RefusalCase{"height_above_256", 16, 272, true, SHeightNotSide},
         RefusalCase{"width_checked_before_height", 100, 100, true,
-                    "Width must be divisible by 16!"}),
+                    SWidthNotSide}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- A build -----------------------------------------------------------------------------
@@ -376,7 +378,7 @@ TEST_F(MakeWadButton, TheEditionDecidesTheBudgetAndTheFile) {
   Locate();
   m.makewadbutton->click();
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].text, "Total pixels must not exceed 12288!");
+  EXPECT_EQ(dialogs_.boxes[0].text, STooManyPixels);
 
   // The native program makes the folder the Steam edition.
   WriteFileBytes(HostC("Half Life\\hl_linux"), {1});

@@ -10,6 +10,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
 #include "tests/gui/gui_support.h"
+#include "resample/resize_command.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(SizeEntry, ZeroWidthIsRefusedByResize) {
   m().resizebutton->click();
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
   EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
-  EXPECT_EQ(dialogs_.boxes[0].text, "Width or Height cannot be zero!");
+  EXPECT_EQ(dialogs_.boxes[0].text, SZeroSize);
   EXPECT_EQ(m().fullimage->Picture().Bitmap().Width(), 60);
   EXPECT_EQ(m().StatusBar->PanelText(spState), "Idle");
 }
