@@ -16,71 +16,87 @@ const TGraphicClassInfo& TBitmapGraphic::StaticClass() {
   return info;
 }
 
-void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one image*/) {
-  // 1. The file must start at position 0 of the stream that is read; a stream
-  //    positioned elsewhere is copied from there into memory first.
-  std::unique_ptr<TMemoryStream> copy;
-  TStream* stream = &source;
-  const int64_t start = source.Position();
-  if (start != 0) {
-    copy = std::make_unique<TMemoryStream>();
-    const int64_t size = source.Size() - start;
-    if (size > 0) {
-      copy->SetSize(size);
-      copy->SetSize(source.Read(copy->Memory(), size));
-    }
-    stream = copy.get();
-  }
+namespace {
 
-  // 2. The resolution fields of a 40-byte info header. A file too short for both of
-  //    them (under 46 bytes) gives 0 for both; the decoder and the fallback judge the
-  //    file itself.
+// The file must start at position 0 of the stream that is read; a stream positioned
+// elsewhere is copied from there into memory first (into `copy`, which then owns it).
+TStream& StreamStartingAtTheFile(TStream& source, std::unique_ptr<TMemoryStream>& copy) {
+  const int64_t start = source.Position();
+  if (start == 0) return source;
+  copy = std::make_unique<TMemoryStream>();
+  const int64_t size = source.Size() - start;
+  if (size > 0) {
+    copy->SetSize(size);
+    copy->SetSize(source.Read(copy->Memory(), size));
+  }
+  return *copy;
+}
+
+struct FileResolution {
+  int32_t xPelsPerMeter = 0;
+  int32_t yPelsPerMeter = 0;
+};
+
+// The resolution fields of a 40-byte info header. A file too short for both of them
+// (under 46 bytes) gives 0 for both; the decoder and the fallback judge the file
+// itself. The stream is left at the file's start.
+FileResolution ReadFileResolution(TStream& stream) {
   uint8_t resolution[8] = {};
-  stream->Seek(38, TSeekOrigin::soBeginning);
-  if (stream->Read(resolution, sizeof resolution) != sizeof resolution)
+  stream.Seek(38, TSeekOrigin::soBeginning);
+  if (stream.Read(resolution, sizeof resolution) != sizeof resolution)
     std::fill(std::begin(resolution), std::end(resolution), uint8_t{0});
   auto i32 = [](const uint8_t* p) {
     return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
                                 (static_cast<uint32_t>(p[3]) << 24));
   };
-  const int32_t xPelsPerMeter = i32(resolution);
-  const int32_t yPelsPerMeter = i32(resolution + 4);
-  stream->Seek(0, TSeekOrigin::soBeginning);
+  const FileResolution result{i32(resolution), i32(resolution + 4)};
+  stream.Seek(0, TSeekOrigin::soBeginning);
+  return result;
+}
 
-  // 3. Primary path: our decoder straight into the pixel memory. Any failure in it,
-  //    of whatever kind, leads to the fallback.
+// The image format of the decoder's depths; other depths are not ours to hold.
+ImageFormat FormatOfDepth(int bitsPerPixel) {
+  switch (bitsPerPixel) {
+    case 1: return ImageFormat::imfBilevel;
+    case 4: return ImageFormat::imfPalette4;
+    case 8: return ImageFormat::imfPalette8;
+    case 24: return ImageFormat::imfRgb24;
+    default: throw EGbmError("Internal error: Invalid image format");
+  }
+}
+
+// The colour table of an indexed file, as a palette of 2^bits entries.
+PaletteRecord ReadDecoderPalette(TStream& stream, const BmpHeader& header) {
+  PaletteRecord palette{};
+  BmpRgb colours[256] = {};
+  if (!BmpReadPalette(stream, header, colours)) throw EGbmError("gbm_read_header failed.");
+  palette.palVersion = kPaletteVersion;
+  palette.palNumEntries = static_cast<uint16_t>(1 << header.bitsPerPixel);
+  for (int i = 0; i < palette.palNumEntries; ++i)
+    palette.palPalEntry[i] = PALETTEENTRY{colours[i].red, colours[i].green, colours[i].blue, 0};
+  return palette;
+}
+
+}  // namespace
+
+void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one image*/) {
+  std::unique_ptr<TMemoryStream> copy;  // lives until the frame is read
+  TStream& stream = StreamStartingAtTheFile(source, copy);
+  const FileResolution resolution = ReadFileResolution(stream);
+  ReadWithDecoder(stream);
+  if (lastReadPath_ != ReadPath::Decoder) ReadWithPlatformBitmap(stream);
+  // The file's resolution replaces whatever the path gave the image.
+  SetXDpi(DpiOfFileResolution(resolution.xPelsPerMeter));
+  SetYDpi(DpiOfFileResolution(resolution.yPelsPerMeter));
+}
+
+// Primary path: our decoder straight into the pixel memory. Any failure in it, of
+// whatever kind, is kept in lastDecoderError_ and leads to the fallback.
+void TBitmapGraphic::ReadWithDecoder(TStream& stream) {
   lastDecoderError_.clear();
   bool pixelsUndefined = false;  // between the pixel memory's making and its read
   try {
-    // The codec is chosen by a file name's extension; a stream has no name, so a
-    // fixed name ending in ".bmp" asks for the BMP codec.
-    if (!BmpGuessFileType("File.bmp")) throw EGbmError("gbm_guess_filetype failed.");
-    BmpHeader header;
-    if (!BmpReadHeader(*stream, header)) throw EGbmError("gbm_read_header failed.");
-    ImageFormat format;
-    switch (header.bitsPerPixel) {
-      case 1: format = ImageFormat::imfBilevel; break;
-      case 4: format = ImageFormat::imfPalette4; break;
-      case 8: format = ImageFormat::imfPalette8; break;
-      case 24: format = ImageFormat::imfRgb24; break;
-      default: throw EGbmError("Internal error: Invalid image format");
-    }
-    PaletteRecord palette{};
-    const bool indexed = format != ImageFormat::imfRgb24;
-    if (indexed) {
-      BmpRgb colours[256] = {};
-      if (!BmpReadPalette(*stream, header, colours)) throw EGbmError("gbm_read_header failed.");
-      palette.palVersion = kPaletteVersion;
-      palette.palNumEntries = static_cast<uint16_t>(1 << header.bitsPerPixel);
-      for (int i = 0; i < palette.palNumEntries; ++i)
-        palette.palPalEntry[i] = PALETTEENTRY{colours[i].red, colours[i].green, colours[i].blue, 0};
-    }
-    // The decoder writes every byte of the pixel memory, so it is not cleared first.
-    NewImageForOverwrite(header.width, header.height, format, indexed ? &palette : nullptr, 0, 0);
-    pixelsUndefined = true;
-    const bool read = BmpReadData(*stream, header, Bits(), RowSize());
-    pixelsUndefined = false;
-    if (!read) throw EGbmError("gbm_read_data failed.");
+    DecodeIntoPixelMemory(stream, pixelsUndefined);
     lastReadPath_ = ReadPath::Decoder;
   } catch (const std::exception& error) {
     lastDecoderError_ = error.what();
@@ -91,22 +107,34 @@ void TBitmapGraphic::ReadFrame(TStream& source, int /*number: a BMP holds one im
   }
   // A stream that raised inside the pixel read leaves zeros, as fresh pixel memory is.
   if (pixelsUndefined) std::memset(Bits(), 0, InfoHeader().bmiHeader.biSizeImage);
+}
 
-  // 4. Fallback: the platform bitmap reads it; its exceptions reach the caller. The
-  //    bitmap is turned into the display's format here, so Assign needs no copy.
-  if (lastReadPath_ != ReadPath::Decoder) {
-    stream->Seek(0, TSeekOrigin::soBeginning);
-    TBitmap bitmap;
-    bitmap.LoadFromStream(*stream);
-    bitmap.SetHandleType(TBitmapHandleType::bmDDB);
-    Assign(&bitmap);
-    lastReadPath_ = ReadPath::Fallback;
-  }
+void TBitmapGraphic::DecodeIntoPixelMemory(TStream& stream, bool& pixelsUndefined) {
+  // The codec is chosen by a file name's extension; a stream has no name, so a fixed
+  // name ending in ".bmp" asks for the BMP codec.
+  if (!BmpGuessFileType("File.bmp")) throw EGbmError("gbm_guess_filetype failed.");
+  BmpHeader header;
+  if (!BmpReadHeader(stream, header)) throw EGbmError("gbm_read_header failed.");
+  const ImageFormat format = FormatOfDepth(header.bitsPerPixel);
+  const bool indexed = format != ImageFormat::imfRgb24;
+  const PaletteRecord palette = indexed ? ReadDecoderPalette(stream, header) : PaletteRecord{};
+  // The decoder writes every byte of the pixel memory, so it is not cleared first.
+  NewImageForOverwrite(header.width, header.height, format, indexed ? &palette : nullptr, 0, 0);
+  pixelsUndefined = true;
+  const bool read = BmpReadData(stream, header, Bits(), RowSize());
+  pixelsUndefined = false;
+  if (!read) throw EGbmError("gbm_read_data failed.");
+}
 
-  // 5. The file's resolution replaces whatever the path gave the image.
-  SetXDpi(DpiOfFileResolution(xPelsPerMeter));
-  SetYDpi(DpiOfFileResolution(yPelsPerMeter));
-  // 6. The in-memory copy goes with `copy`.
+// Fallback: the platform bitmap reads the file; its exceptions reach the caller. The
+// bitmap is turned into the display's format here, so Assign needs no copy.
+void TBitmapGraphic::ReadWithPlatformBitmap(TStream& stream) {
+  stream.Seek(0, TSeekOrigin::soBeginning);
+  TBitmap bitmap;
+  bitmap.LoadFromStream(stream);
+  bitmap.SetHandleType(TBitmapHandleType::bmDDB);
+  Assign(&bitmap);
+  lastReadPath_ = ReadPath::Fallback;
 }
 
 void TBitmapGraphic::SaveToStream(TStream& stream) {

@@ -34,6 +34,11 @@ class TBitmapGraphic : public TDibGraphic {
   const std::string& LastDecoderError() const { return lastDecoderError_; }
 
  private:
+  // The stages of ReadFrame.
+  void ReadWithDecoder(TStream& stream);
+  void DecodeIntoPixelMemory(TStream& stream, bool& pixelsUndefined);
+  void ReadWithPlatformBitmap(TStream& stream);
+
   ReadPath lastReadPath_ = ReadPath::None;
   std::string lastDecoderError_;
 };

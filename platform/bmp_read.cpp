@@ -28,6 +28,13 @@ void ReadExact(TStream& stream, void* buffer, int64_t count) {
   if (count > 0 && stream.Read(buffer, count) != count) Invalid();
 }
 
+// The info header as read: its size and its first 124 bytes at most (the rest zero).
+struct InfoHeader {
+  uint8_t bytes[124] = {};
+  uint32_t size = 0;
+  bool core = false;  // the 12-byte header, with 16-bit sizes and 3-byte colours
+};
+
 // What the headers say, once checked.
 struct Layout {
   int width = 0;
@@ -37,9 +44,13 @@ struct Layout {
   uint32_t compression = BI_RGB;
   uint32_t masks[3] = {0, 0, 0};
   int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
+  uint32_t clrUsed = 0;
+  int64_t pixelBytes = 0;   // of the bitmap that holds the picture
   std::vector<RGBQUAD> colors;
   int64_t pixelStart = 0;   // from the start of the file
   uint32_t sizeImage = 0;
+
+  bool RunLength() const { return compression == BI_RLE8 || compression == BI_RLE4; }
 };
 
 // Decodes RLE8 or RLE4 data into a 32-bit bitmap (rows bottom-up, as the runs come).
@@ -95,48 +106,49 @@ void DecodeRle(const std::vector<uint8_t>& data, bool rle4, const std::vector<RG
   }
 }
 
-}  // namespace
-
-std::unique_ptr<GdiBitmap> Read(TStream& stream) {
-  const int64_t fileStart = stream.Position();
-  const int64_t fileSize = stream.Size() - fileStart;
-  if (fileStart < 0 || fileSize < 14 + 12) Invalid();
-
-  // File header: "BM", the offset of the pixels.
+// File header: "BM", the offset of the pixels.
+uint32_t ReadFileHeader(TStream& stream) {
   uint8_t fileHeader[14];
   ReadExact(stream, fileHeader, sizeof fileHeader);
   if (U16(fileHeader) != BMP_SIGNATURE) Invalid();
-  const uint32_t offBits = U32(fileHeader + 10);
+  return U32(fileHeader + 10);
+}
 
-  // Info header: 12 bytes (core) or 40 and more.
-  uint8_t info[124] = {};
-  ReadExact(stream, info, 4);
-  const uint32_t headerSize = U32(info);
-  const bool core = headerSize == 12;
-  if (!core && headerSize < 40) Invalid();
-  if (headerSize > fileSize - 14) Invalid();
-  const uint32_t kept = std::min<uint32_t>(headerSize, sizeof info);
-  ReadExact(stream, info + 4, kept - 4);
+// Info header: 12 bytes (core) or 40 and more.
+InfoHeader ReadInfoHeader(TStream& stream, int64_t fileSize) {
+  InfoHeader info;
+  ReadExact(stream, info.bytes, 4);
+  info.size = U32(info.bytes);
+  info.core = info.size == 12;
+  if (!info.core && info.size < 40) Invalid();
+  if (info.size > fileSize - 14) Invalid();
+  const uint32_t kept = std::min<uint32_t>(info.size, sizeof info.bytes);
+  ReadExact(stream, info.bytes + 4, kept - 4);
+  return info;
+}
 
+// The picture's size, depth and compression, checked against each other and against
+// what a bitmap may hold.
+Layout CheckedLayout(const InfoHeader& info) {
+  const uint8_t* bytes = info.bytes;
   Layout layout;
   int64_t width, height;
   unsigned planes, bitCount;
-  uint32_t clrUsed = 0;
-  if (core) {
-    width = U16(info + 4);
-    height = U16(info + 6);
-    planes = U16(info + 8);
-    bitCount = U16(info + 10);
+  if (info.core) {
+    width = U16(bytes + 4);
+    height = U16(bytes + 6);
+    planes = U16(bytes + 8);
+    bitCount = U16(bytes + 10);
   } else {
-    width = static_cast<int32_t>(U32(info + 4));
-    height = static_cast<int32_t>(U32(info + 8));
-    planes = U16(info + 12);
-    bitCount = U16(info + 14);
-    layout.compression = U32(info + 16);
-    layout.sizeImage = U32(info + 20);
-    layout.xPelsPerMeter = static_cast<int32_t>(U32(info + 24));
-    layout.yPelsPerMeter = static_cast<int32_t>(U32(info + 28));
-    clrUsed = U32(info + 32);
+    width = static_cast<int32_t>(U32(bytes + 4));
+    height = static_cast<int32_t>(U32(bytes + 8));
+    planes = U16(bytes + 12);
+    bitCount = U16(bytes + 14);
+    layout.compression = U32(bytes + 16);
+    layout.sizeImage = U32(bytes + 20);
+    layout.xPelsPerMeter = static_cast<int32_t>(U32(bytes + 24));
+    layout.yPelsPerMeter = static_cast<int32_t>(U32(bytes + 28));
+    layout.clrUsed = U32(bytes + 32);
   }
   if (planes != 1) Invalid();
   if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
@@ -152,21 +164,24 @@ std::unique_ptr<GdiBitmap> Read(TStream& stream) {
     case BI_BITFIELDS: if (bitCount != 16 && bitCount != 32) Invalid(); break;
     default: Invalid();
   }
-  const bool rle = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
   // RLE pictures are held in the display's 32-bit format.
-  const int storageBits = rle ? kDisplayBitsPerPixel : static_cast<int>(bitCount);
-  const int64_t pixelBytes = gdi::PixelBytes(width, height, storageBits);
-  if (pixelBytes < 0) Invalid();  // overflow, or more than a bitmap may hold
+  const int storageBits = layout.RunLength() ? kDisplayBitsPerPixel : static_cast<int>(bitCount);
+  layout.pixelBytes = gdi::PixelBytes(width, height, storageBits);
+  if (layout.pixelBytes < 0) Invalid();  // overflow, or more than a bitmap may hold
   layout.width = static_cast<int>(width);
   layout.height = static_cast<int>(height);
   layout.bitCount = static_cast<int>(bitCount);
+  return layout;
+}
 
-  // Masks: inside a header of 52 bytes or more, else right after a 40-byte one.
-  int64_t tableStart = 14 + int64_t{headerSize};
+// Masks: inside a header of 52 bytes or more, else right after a 40-byte one. Returns
+// where the colour table starts, from the start of the file.
+int64_t ReadMasks(TStream& stream, int64_t fileStart, const InfoHeader& info, Layout& layout) {
+  int64_t tableStart = 14 + int64_t{info.size};
   if (layout.compression == BI_BITFIELDS) {
     uint8_t masks[12];
-    if (headerSize >= 52) {
-      std::memcpy(masks, info + 40, sizeof masks);
+    if (info.size >= 52) {
+      std::memcpy(masks, info.bytes + 40, sizeof masks);
     } else {
       stream.SetPosition(fileStart + tableStart);
       ReadExact(stream, masks, sizeof masks);
@@ -174,13 +189,19 @@ std::unique_ptr<GdiBitmap> Read(TStream& stream) {
     }
     for (int c = 0; c < 3; ++c) layout.masks[c] = U32(masks + 4 * c);
   }
+  return tableStart;
+}
 
-  // Colour table: 2^bits entries unless colours used says otherwise (core headers have
-  // no such field); what lies past the end of the file refuses it, what runs into the
-  // pixel data is cut there.
-  const int entrySize = core ? 3 : 4;
+// Colour table: 2^bits entries unless colours used says otherwise (core headers have
+// no such field); what lies past the end of the file refuses it, what runs into the
+// pixel data is cut there. Also settles where the pixels start.
+void ReadColourTable(TStream& stream, int64_t fileStart, int64_t fileSize, int64_t tableStart,
+                     uint32_t offBits, const InfoHeader& info, Layout& layout) {
+  const int bitCount = layout.bitCount;
+  const int entrySize = info.core ? 3 : 4;
   const uint64_t full = bitCount <= 8 ? uint64_t{1} << bitCount : 0;
-  const uint64_t declared = bitCount <= 8 ? (clrUsed == 0 ? full : clrUsed) : clrUsed;
+  const uint64_t declared =
+      bitCount <= 8 ? (layout.clrUsed == 0 ? full : layout.clrUsed) : layout.clrUsed;
   if (uint64_t(tableStart) + declared * entrySize > uint64_t(fileSize)) Invalid();
   int64_t pixelStart;
   if (offBits == 0) {
@@ -202,51 +223,81 @@ std::unique_ptr<GdiBitmap> Read(TStream& stream) {
     }
   }
   layout.pixelStart = pixelStart;
+}
 
-  // Pixels.
-  const int64_t remaining = fileSize - pixelStart;
-  std::unique_ptr<GdiBitmap> bitmap;
-  if (!rle) {
-    if (remaining < pixelBytes) Invalid();  // truncated
-    const bool anyMask = (layout.masks[0] | layout.masks[1] | layout.masks[2]) != 0;
-    // Every byte is read from the file below: no need to clear the memory first.
-    bitmap.reset(gdi::NewBitmap(layout.width, layout.height, layout.bitCount, true,
-                                layout.colors, anyMask ? layout.masks : nullptr, false));
-    if (!bitmap) throw EOutOfMemory(SOutOfMemory);
-    stream.SetPosition(fileStart + pixelStart);
-    ReadExact(stream, bitmap->bits, pixelBytes);
-    if (layout.topDown) {
-      // Turn the rows bottom-up in place.
-      std::vector<uint8_t> swap(static_cast<size_t>(bitmap->rowSize));
-      for (int top = 0, bottom = layout.height - 1; top < bottom; ++top, --bottom) {
-        uint8_t* a = bitmap->Row(top);
-        uint8_t* b = bitmap->Row(bottom);
-        std::memcpy(swap.data(), a, swap.size());
-        std::memcpy(a, b, swap.size());
-        std::memcpy(b, swap.data(), swap.size());
-      }
-    }
-  } else {
-    int64_t dataSize = remaining;
-    if (layout.sizeImage > 0 && layout.sizeImage < remaining) dataSize = layout.sizeImage;
-    if (!RunLengthStreamPlausible(dataSize, width, height)) Invalid();
-    std::vector<uint8_t> data(static_cast<size_t>(dataSize));
-    stream.SetPosition(fileStart + pixelStart);
-    ReadExact(stream, data.data(), dataSize);
-    bitmap.reset(gdi::NewBitmap(layout.width, layout.height, kDisplayBitsPerPixel, false, {},
-                                nullptr));
-    if (!bitmap) throw EOutOfMemory(SOutOfMemory);
-    // Pixels the runs leave out show colour-table entry 0 (the memory is black already).
-    if (!layout.colors.empty()) {
-      const RGBQUAD& q = layout.colors[0];
-      const uint32_t rgb = (uint32_t{q.rgbRed} << 16) | (uint32_t{q.rgbGreen} << 8) | q.rgbBlue;
-      if (rgb != 0) gdi::FillBlock(*bitmap, 0, 0, layout.width, layout.height, rgb);
-    }
-    DecodeRle(data, layout.compression == BI_RLE4, layout.colors, *bitmap);
+// Turns the rows of a top-down file bottom-up in place.
+void TurnRowsBottomUp(GdiBitmap& bitmap) {
+  std::vector<uint8_t> swap(static_cast<size_t>(bitmap.rowSize));
+  for (int top = 0, bottom = bitmap.height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = bitmap.Row(top);
+    uint8_t* b = bitmap.Row(bottom);
+    std::memcpy(swap.data(), a, swap.size());
+    std::memcpy(a, b, swap.size());
+    std::memcpy(b, swap.data(), swap.size());
   }
+}
+
+// Uncompressed rows: one read straight into the bitmap's pixel memory.
+std::unique_ptr<GdiBitmap> ReadUncompressedPixels(TStream& stream, int64_t fileStart,
+                                                  int64_t remaining, const Layout& layout) {
+  if (remaining < layout.pixelBytes) Invalid();  // truncated
+  const bool anyMask = (layout.masks[0] | layout.masks[1] | layout.masks[2]) != 0;
+  // Every byte is read from the file below: no need to clear the memory first.
+  std::unique_ptr<GdiBitmap> bitmap(gdi::NewBitmap(layout.width, layout.height, layout.bitCount,
+                                                   true, layout.colors,
+                                                   anyMask ? layout.masks : nullptr, false));
+  if (!bitmap) throw EOutOfMemory(SOutOfMemory);
+  stream.SetPosition(fileStart + layout.pixelStart);
+  ReadExact(stream, bitmap->bits, layout.pixelBytes);
+  if (layout.topDown) TurnRowsBottomUp(*bitmap);
+  return bitmap;
+}
+
+// RLE8 or RLE4 data: read whole (up to the image size the header gives), then decoded
+// into a 32-bit bitmap.
+std::unique_ptr<GdiBitmap> ReadRunLengthPixels(TStream& stream, int64_t fileStart,
+                                               int64_t remaining, const Layout& layout) {
+  int64_t dataSize = remaining;
+  if (layout.sizeImage > 0 && layout.sizeImage < remaining) dataSize = layout.sizeImage;
+  if (!RunLengthStreamPlausible(dataSize, layout.width, layout.height)) Invalid();
+  std::vector<uint8_t> data(static_cast<size_t>(dataSize));
+  stream.SetPosition(fileStart + layout.pixelStart);
+  ReadExact(stream, data.data(), dataSize);
+  std::unique_ptr<GdiBitmap> bitmap(gdi::NewBitmap(layout.width, layout.height,
+                                                   kDisplayBitsPerPixel, false, {}, nullptr));
+  if (!bitmap) throw EOutOfMemory(SOutOfMemory);
+  // Pixels the runs leave out show colour-table entry 0 (the memory is black already).
+  if (!layout.colors.empty()) {
+    const RGBQUAD& q = layout.colors[0];
+    const uint32_t rgb = (uint32_t{q.rgbRed} << 16) | (uint32_t{q.rgbGreen} << 8) | q.rgbBlue;
+    if (rgb != 0) gdi::FillBlock(*bitmap, 0, 0, layout.width, layout.height, rgb);
+  }
+  DecodeRle(data, layout.compression == BI_RLE4, layout.colors, *bitmap);
+  return bitmap;
+}
+
+}  // namespace
+
+std::unique_ptr<GdiBitmap> Read(TStream& stream) {
+  const int64_t fileStart = stream.Position();
+  const int64_t fileSize = stream.Size() - fileStart;
+  if (fileStart < 0 || fileSize < 14 + 12) Invalid();
+
+  const uint32_t offBits = ReadFileHeader(stream);
+  const InfoHeader info = ReadInfoHeader(stream, fileSize);
+  Layout layout = CheckedLayout(info);
+  const int64_t tableStart = ReadMasks(stream, fileStart, info, layout);
+  ReadColourTable(stream, fileStart, fileSize, tableStart, offBits, info, layout);
+
+  const int64_t remaining = fileSize - layout.pixelStart;
+  const bool rle = layout.RunLength();
+  std::unique_ptr<GdiBitmap> bitmap =
+      rle ? ReadRunLengthPixels(stream, fileStart, remaining, layout)
+          : ReadUncompressedPixels(stream, fileStart, remaining, layout);
   bitmap->xPelsPerMeter = layout.xPelsPerMeter;
   bitmap->yPelsPerMeter = layout.yPelsPerMeter;
-  stream.SetPosition(fileStart + pixelStart + (rle ? remaining : pixelBytes));
+  // The stream is left just past the pixels.
+  stream.SetPosition(fileStart + layout.pixelStart + (rle ? remaining : layout.pixelBytes));
   return bitmap;
 }
 

@@ -377,65 +377,77 @@ int SetDIBitsToDevice(HDC dc, int xDest, int yDest, int width, int height, int x
                            xDest, yDest, width, height);
 }
 
-int GetDIBits(HDC, HBITMAP bitmap, unsigned startScan, unsigned lines, void* bits,
-              BITMAPINFO* info, unsigned usage) {
-  if (!bitmap || !bitmap->bits || !info || usage != DIB_RGB_COLORS) return 0;
-  BITMAPINFOHEADER& h = info->bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
-  const bool ownFormat = h.biBitCount == 0;
-  if (ownFormat) {
-    // The bitmap's own layout (a DDB counts as its display format).
-    h.biSize = sizeof(BITMAPINFOHEADER);
-    h.biWidth = bitmap->width;
-    h.biHeight = bitmap->height;
-    h.biPlanes = 1;
-    h.biBitCount = static_cast<uint16_t>(bitmap->bitCount);
-    h.biCompression = (bitmap->masks[0] | bitmap->masks[1] | bitmap->masks[2]) != 0 ? BI_BITFIELDS
-                                                                                    : BI_RGB;
-    h.biXPelsPerMeter = bitmap->xPelsPerMeter;
-    h.biYPelsPerMeter = bitmap->yPelsPerMeter;
-  }
+namespace {
+
+// Describes the bitmap's own layout in the header (a DDB counts as its display format).
+void DescribeOwnFormat(const GdiBitmap& bitmap, BITMAPINFOHEADER& h) {
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = bitmap.width;
+  h.biHeight = bitmap.height;
+  h.biPlanes = 1;
+  h.biBitCount = static_cast<uint16_t>(bitmap.bitCount);
+  h.biCompression = (bitmap.masks[0] | bitmap.masks[1] | bitmap.masks[2]) != 0 ? BI_BITFIELDS
+                                                                                : BI_RGB;
+  h.biXPelsPerMeter = bitmap.xPelsPerMeter;
+  h.biYPelsPerMeter = bitmap.yPelsPerMeter;
+}
+
+// A depth and size the pixels can be written in.
+bool UsableTargetLayout(const BITMAPINFOHEADER& h) {
   const int bitCount = h.biBitCount;
   if (!ValidBitCount(bitCount) || h.biWidth <= 0 || h.biHeight == 0 ||
       h.biHeight == std::numeric_limits<int32_t>::min())
-    return 0;
-  const int width = h.biWidth;
+    return false;
   const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  if (gdi::PixelBytes(width, height, bitCount) < 0) return 0;
+  return gdi::PixelBytes(h.biWidth, height, bitCount) >= 0;
+}
 
-  // The target's colours: the bitmap's own table when the depth is the same, else the
-  // platform's fixed tables (black and white, 16 and 256 halftone entries).
+// The target's colours: the bitmap's own table when the depth is the same, else the
+// platform's fixed tables (black and white, 16 and 256 halftone entries). They are
+// written into the caller's header; none for depths above 8 bits.
+std::vector<RGBQUAD> WriteTargetColours(const GdiBitmap& bitmap, BITMAPINFO& info) {
+  BITMAPINFOHEADER& h = info.bmiHeader;
+  const int bitCount = h.biBitCount;
   std::vector<RGBQUAD> colors;
   if (bitCount <= 8) {
     const size_t full = size_t{1} << bitCount;
-    if (bitmap->bitCount == bitCount) colors = bitmap->colors;
+    if (bitmap.bitCount == bitCount) colors = bitmap.colors;
     else if (bitCount == 1) colors = gdi::MonochromeColors();
     else colors.assign(HalftoneColorTable().begin(), HalftoneColorTable().begin() + full);
     colors.resize(full, RGBQUAD{0, 0, 0, 0});
-    std::copy(colors.begin(), colors.end(), info->bmiColors);
+    std::copy(colors.begin(), colors.end(), info.bmiColors);
     h.biClrUsed = 0;
     h.biClrImportant = 0;
   }
-  uint32_t masks[3] = {0, 0, 0};
-  if (bitCount == 16 || bitCount == 32) {
-    if (h.biCompression == BI_BITFIELDS) {
-      if (bitmap->bitCount == bitCount) EffectiveMasks(bitCount, bitmap->masks, masks);
-      else EffectiveMasks(bitCount, nullptr, masks);
-      std::memcpy(info->bmiColors, masks, sizeof masks);
-    } else {
-      h.biCompression = BI_RGB;
-    }
+  return colors;
+}
+
+// The target's masks: kept only for 16 and 32 bits with bit fields asked for (the
+// bitmap's own when the depth is the same), written into the caller's header; every
+// other target is plain RGB.
+void WriteTargetMasks(const GdiBitmap& bitmap, BITMAPINFO& info, uint32_t masks[3]) {
+  BITMAPINFOHEADER& h = info.bmiHeader;
+  const int bitCount = h.biBitCount;
+  if ((bitCount == 16 || bitCount == 32) && h.biCompression == BI_BITFIELDS) {
+    if (bitmap.bitCount == bitCount) EffectiveMasks(bitCount, bitmap.masks, masks);
+    else EffectiveMasks(bitCount, nullptr, masks);
+    std::memcpy(info.bmiColors, masks, 3 * sizeof masks[0]);
   } else {
     h.biCompression = BI_RGB;
   }
-  h.biSizeImage = static_cast<uint32_t>(DibRowSize(width, bitCount) * height);
-  if (!bits) return ownFormat ? bitmap->height : 0;
+}
 
-  // Rows startScan .. startScan + lines - 1 (from the bottom) of the bitmap, into a DIB
-  // of the asked layout whose first row is scan startScan.
-  if (startScan >= static_cast<unsigned>(bitmap->height)) return 0;
+// Rows startScan .. startScan + lines - 1 (from the bottom) of the bitmap, into a DIB
+// of the header's layout whose first row is scan startScan. Returns the rows copied.
+int CopyScans(const GdiBitmap& bitmap, unsigned startScan, unsigned lines,
+              const BITMAPINFOHEADER& h, const std::vector<RGBQUAD>& colors,
+              const uint32_t masks[3], void* bits) {
+  const int bitCount = h.biBitCount;
+  const int width = h.biWidth;
+  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  if (startScan >= static_cast<unsigned>(bitmap.height)) return 0;
   const int rows = static_cast<int>(
-      std::min<int64_t>({int64_t{lines}, int64_t{bitmap->height} - startScan, int64_t{height}}));
+      std::min<int64_t>({int64_t{lines}, int64_t{bitmap.height} - startScan, int64_t{height}}));
   if (rows <= 0) return 0;
   // A view on the caller's buffer: it must never free it, also when a copy throws.
   struct BufferView {
@@ -451,10 +463,10 @@ int GetDIBits(HDC, HBITMAP bitmap, unsigned startScan, unsigned lines, void* bit
   std::copy(masks, masks + 3, target.masks);
   target.bits = static_cast<uint8_t*>(bits);
   const bool topDownTarget = h.biHeight < 0;
-  const gdi::PixelSource source = gdi::SourceOf(*bitmap);
-  const int copyWidth = std::min(width, bitmap->width);
+  const gdi::PixelSource source = gdi::SourceOf(bitmap);
+  const int copyWidth = std::min(width, bitmap.width);
   // Scan s (from the bottom) is picture row height-1-s of the bitmap.
-  const int sourceTop = bitmap->height - static_cast<int>(startScan) - rows;
+  const int sourceTop = bitmap.height - static_cast<int>(startScan) - rows;
   if (!topDownTarget) {
     gdi::CopyBlock(source, 0, sourceTop, target, 0, 0, copyWidth, rows);
   } else {
@@ -463,6 +475,26 @@ int GetDIBits(HDC, HBITMAP bitmap, unsigned startScan, unsigned lines, void* bit
       gdi::CopyBlock(source, 0, sourceTop + j, target, 0, rows - 1 - j, copyWidth, 1);
   }
   return rows;
+}
+
+}  // namespace
+
+int GetDIBits(HDC, HBITMAP bitmap, unsigned startScan, unsigned lines, void* bits,
+              BITMAPINFO* info, unsigned usage) {
+  if (!bitmap || !bitmap->bits || !info || usage != DIB_RGB_COLORS) return 0;
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  const bool ownFormat = h.biBitCount == 0;
+  if (ownFormat) DescribeOwnFormat(*bitmap, h);
+  if (!UsableTargetLayout(h)) return 0;
+  const std::vector<RGBQUAD> colors = WriteTargetColours(*bitmap, *info);
+  uint32_t masks[3] = {0, 0, 0};
+  WriteTargetMasks(*bitmap, *info, masks);
+  const int height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  h.biSizeImage = static_cast<uint32_t>(DibRowSize(h.biWidth, h.biBitCount) * height);
+  // Without a buffer, only the header is asked for.
+  if (!bits) return ownFormat ? bitmap->height : 0;
+  return CopyScans(*bitmap, startScan, lines, h, colors, masks, bits);
 }
 
 bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
