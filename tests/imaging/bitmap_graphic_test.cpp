@@ -408,13 +408,17 @@ TEST_F(BitmapGraphicTest, RefusedFilesGoToThePlatformBitmap) {
     uint32_t compression;
     int32_t height;
     const char* decoderError;
+    // The level of the top row's red and the bottom row's blue as the platform bitmap
+    // reads them: 200 stored in an 8-bit channel stays 200; the 16-bit file stores the
+    // full 5-bit value 31, which scales to 0..255 as (31 * 255 + 15) / 31 = 255.
+    uint8_t level;
   } cases[] = {
-      {"108-byte header", 108, 24, 0, 2, "gbm_read_header failed."},
-      {"124-byte header", 124, 24, 0, 2, "gbm_read_header failed."},
-      {"16 bits", 40, 16, 0, 2, "gbm_read_header failed."},
-      {"32 bits", 40, 32, 0, 2, "gbm_read_header failed."},
-      {"32 bits with bit fields", 40, 32, 3, 2, "gbm_read_header failed."},
-      {"top-down 24 bits", 40, 24, 0, -2, "gbm_read_header failed."},
+      {"108-byte header", 108, 24, 0, 2, "gbm_read_header failed.", 200},
+      {"124-byte header", 124, 24, 0, 2, "gbm_read_header failed.", 200},
+      {"16 bits", 40, 16, 0, 2, "gbm_read_header failed.", 255},
+      {"32 bits", 40, 32, 0, 2, "gbm_read_header failed.", 200},
+      {"32 bits with bit fields", 40, 32, 3, 2, "gbm_read_header failed.", 200},
+      {"top-down 24 bits", 40, 24, 0, -2, "gbm_read_header failed.", 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -425,7 +429,7 @@ TEST_F(BitmapGraphicTest, RefusedFilesGoToThePlatformBitmap) {
     b.width = 2;
     b.height = c.height;
     const int rowSize = ((2 * c.bitCount + 31) / 32) * 4;
-    // Top row red-ish, bottom row blue-ish, in each bit count's own layout.
+    // Top row red, bottom row blue, in each bit count's own layout; no other channel set.
     Bytes top, bottom;
     if (c.bitCount == 24) {
       top = {0, 0, 200, 0, 0, 200, 0, 0};
@@ -457,10 +461,10 @@ TEST_F(BitmapGraphicTest, RefusedFilesGoToThePlatformBitmap) {
     EXPECT_EQ(image.LastDecoderError(), c.decoderError);
     EXPECT_EQ(image.Format(), ImageFormat::imfRgb24);
     ASSERT_EQ(image.Height(), 2);
-    EXPECT_GT(RedOf(image.GetPixel(0, 0)), 190);
-    EXPECT_EQ(BlueOf(image.GetPixel(0, 0)), 0);
-    EXPECT_GT(BlueOf(image.GetPixel(1, 1)), 190);
-    EXPECT_EQ(RedOf(image.GetPixel(1, 1)), 0);
+    for (int x = 0; x < 2; ++x) {
+      EXPECT_EQ(image.GetPixel(x, 0), MakeColorWord(c.level, 0, 0)) << "top row, x " << x;
+      EXPECT_EQ(image.GetPixel(x, 1), MakeColorWord(0, 0, c.level)) << "bottom row, x " << x;
+    }
     EXPECT_EQ(image.XDpi(), 72);
   }
 }
