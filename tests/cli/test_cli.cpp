@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/cli_args.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/support/process.h"
 #include "resample/resize_command.h"
 #include "decal/make_wad.h"
@@ -40,58 +41,30 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
-void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-// A 3 x 2 24-bit BMP, rows bottom-up and padded to 12 bytes.
+// A 3 x 2 24-bit BMP, every stored byte different, rows bottom-up and padded to 12 bytes.
 std::vector<uint8_t> SmallBmp() {
-  std::vector<uint8_t> b(54 + 2 * 12, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  Put32(b, 2, static_cast<uint32_t>(b.size()));
-  Put32(b, 10, 54);
-  Put32(b, 14, 40);
-  Put32(b, 18, 3);
-  Put32(b, 22, 2);
-  b[26] = 1;
-  b[28] = 24;
-  Put32(b, 34, 24);
-  for (size_t i = 54; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7);
-  for (int row = 0; row < 2; ++row) b[54 + row * 12 + 9] = b[54 + row * 12 + 10] = b[54 + row * 12 + 11] = 0;
-  return b;
+  BmpBuilder bmp;
+  bmp.width = 3;
+  bmp.height = 2;
+  bmp.bitCount = 24;
+  bmp.pixels.assign(2 * 12, 0);
+  for (size_t i = 0; i < bmp.pixels.size(); ++i)
+    if (i % 12 < 9) bmp.pixels[i] = static_cast<uint8_t>((54 + i) * 7);
+  return bmp.Build();
 }
 
-// A width x height 24-bit BMP with a smooth pattern, rows bottom-up.
+// A width x height 24-bit BMP with a smooth pattern (y counted from the bottom row).
 std::vector<uint8_t> PatternBmp(int width, int height) {
-  const int rowSize = (width * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> b(54 + static_cast<size_t>(rowSize) * height, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  Put32(b, 2, static_cast<uint32_t>(b.size()));
-  Put32(b, 10, 54);
-  Put32(b, 14, 40);
-  Put32(b, 18, static_cast<uint32_t>(width));
-  Put32(b, 22, static_cast<uint32_t>(height));
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      uint8_t* p = &b[54 + static_cast<size_t>(y) * rowSize + x * 3];
-      p[0] = static_cast<uint8_t>(x * 255 / width);
-      p[1] = static_cast<uint8_t>(y * 255 / height);
-      p[2] = static_cast<uint8_t>((x + y) * 3);
-    }
-  return b;
+  return Bmp24(width, height, [&](int x, int top) {
+    const int y = height - 1 - top;
+    return Rgb{static_cast<uint8_t>((x + y) * 3), static_cast<uint8_t>(y * 255 / height),
+               static_cast<uint8_t>(x * 255 / width)};
+  });
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
 TEST(CliArgs, ParsesPositionalsFlagsAndValues) {
@@ -182,8 +155,8 @@ TEST_F(CliTest, ResizeGivesTheEnteredSizeWithEveryFilter) {
     ASSERT_EQ(r.exitStatus, 0) << filter << ": " << r.err;
     const auto out = ReadBytes(Path("out.bmp"));
     ASSERT_GE(out.size(), 54u);
-    EXPECT_EQ(Get32(out, 18), 96u) << filter;
-    EXPECT_EQ(Get32(out, 22), 128u) << filter;
+    EXPECT_EQ(le::Read32(out, 18), 96u) << filter;
+    EXPECT_EQ(le::Read32(out, 22), 128u) << filter;
     EXPECT_EQ(out[28], 24) << filter;  // the loaded picture's format is kept
   }
 }
@@ -280,8 +253,8 @@ TEST_F(CliTest, ReduceWritesAnIndexedBitmap) {
     const auto out = ReadBytes(Path("out.bmp"));
     ASSERT_GE(out.size(), 54u);
     EXPECT_EQ(out[28], c.bits);
-    EXPECT_EQ(Get32(out, 46), c.colours);
-    EXPECT_EQ(Get32(out, 10), 54 + 4 * c.colours);
+    EXPECT_EQ(le::Read32(out, 46), c.colours);
+    EXPECT_EQ(le::Read32(out, 10), 54 + 4 * c.colours);
     EXPECT_EQ(out.size(), 54 + 4 * c.colours + 128 * ((96 * c.bits / 8 + 3) / 4 * 4));
   }
   ProcessResult bad = RunProcess(kTool, {"reduce", Path("in.bmp"), Path("x.bmp"), "--colors", "8"});
@@ -311,7 +284,7 @@ TEST_F(CliTest, ReduceWithTheBestPaletteKeepsItsLastEntryForBlue) {
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const auto out = ReadBytes(Path("out.bmp"));
   ASSERT_EQ(out.size(), 54u + 1024u + 96u * 128u);
-  EXPECT_EQ(Get32(out, 54 + 4 * 255), 0x000000FFu) << "blue, green, red, 0";
+  EXPECT_EQ(le::Read32(out, 54 + 4 * 255), 0x000000FFu) << "blue, green, red, 0";
   size_t used255 = 0;
   for (size_t i = 54 + 1024; i < out.size(); ++i) used255 += out[i] == 255;
   EXPECT_EQ(used255, 0u);

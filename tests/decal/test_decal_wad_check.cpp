@@ -54,30 +54,30 @@ TEST(DecalWadCheck, EachBrokenRuleIsNamed) {
   } cases[] = {
       {"magic", [](std::string& d, const DecalWadLayout&) { d[3] = '2'; }, "\"WAD3\""},
       {"short file", [](std::string& d, const DecalWadLayout&) { d.resize(8); }, "\"WAD3\""},
-      {"two lumps", [](std::string& d, const DecalWadLayout&) { PutU32(d, 4, 2); },
+      {"two lumps", [](std::string& d, const DecalWadLayout&) { le::Put32(d, 4, 2); },
        "exactly one"},
       {"directory not last",
-       [](std::string& d, const DecalWadLayout& l) { PutU32(d, 8, static_cast<uint32_t>(l.directory - 4)); },
+       [](std::string& d, const DecalWadLayout& l) { le::Put32(d, 8, static_cast<uint32_t>(l.directory - 4)); },
        "last 32 bytes"},
       {"disk size differs",
-       [](std::string& d, const DecalWadLayout& l) { PutU32(d, l.directory + 4, static_cast<uint32_t>(l.lumpSize - 1)); },
+       [](std::string& d, const DecalWadLayout& l) { le::Put32(d, l.directory + 4, static_cast<uint32_t>(l.lumpSize - 1)); },
        "disk size"},
       {"lump over the directory",
        [](std::string& d, const DecalWadLayout& l) {
-         PutU32(d, l.directory + 4, static_cast<uint32_t>(l.lumpSize + 8));
-         PutU32(d, l.directory + 8, static_cast<uint32_t>(l.lumpSize + 8));
+         le::Put32(d, l.directory + 4, static_cast<uint32_t>(l.lumpSize + 8));
+         le::Put32(d, l.directory + 8, static_cast<uint32_t>(l.lumpSize + 8));
        },
        "between the header and the directory"},
       {"lump inside the header",
-       [](std::string& d, const DecalWadLayout& l) { PutU32(d, l.directory, 4); },
+       [](std::string& d, const DecalWadLayout& l) { le::Put32(d, l.directory, 4); },
        "between the header and the directory"},
-      {"width 0", [](std::string& d, const DecalWadLayout& l) { PutU32(d, l.lumpOffset + 16, 0); },
+      {"width 0", [](std::string& d, const DecalWadLayout& l) { le::Put32(d, l.lumpOffset + 16, 0); },
        "each side must be 1 to 256"},
       {"height 512",
-       [](std::string& d, const DecalWadLayout& l) { PutU32(d, l.lumpOffset + 20, 512); },
+       [](std::string& d, const DecalWadLayout& l) { le::Put32(d, l.lumpOffset + 20, 512); },
        "each side must be 1 to 256"},
       {"mip 2 moved",
-       [](std::string& d, const DecalWadLayout& l) { PutU32(d, l.lumpOffset + 32, GetU32(d, l.lumpOffset + 32) + 1); },
+       [](std::string& d, const DecalWadLayout& l) { le::Put32(d, l.lumpOffset + 32, le::Read32(d, l.lumpOffset + 32) + 1); },
        "mip level 2"},
       {"palette of 257",
        [](std::string& d, const DecalWadLayout& l) {
@@ -87,8 +87,8 @@ TEST(DecalWadCheck, EachBrokenRuleIsNamed) {
        "at most 256"},
       {"palette outside the lump",
        [](std::string& d, const DecalWadLayout& l) {
-         PutU32(d, l.directory + 4, static_cast<uint32_t>(l.lumpSize - 10));
-         PutU32(d, l.directory + 8, static_cast<uint32_t>(l.lumpSize - 10));
+         le::Put32(d, l.directory + 4, static_cast<uint32_t>(l.lumpSize - 10));
+         le::Put32(d, l.directory + 8, static_cast<uint32_t>(l.lumpSize - 10));
        },
        "outside the lump"},
       {"file too large",

@@ -36,65 +36,7 @@ class QtEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(v & 0xFF);
-  out.push_back((v >> 8) & 0xFF);
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-std::vector<uint8_t> BmpHeaders(int width, int height, int bits, int colours, size_t pixelBytes) {
-  std::vector<uint8_t> out;
-  const uint32_t offset = 14 + 40 + 4 * colours;
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, offset + static_cast<uint32_t>(pixelBytes));
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, static_cast<uint32_t>(width));
-  Put32(out, static_cast<uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, static_cast<uint32_t>(bits));
-  Put32(out, 0);  // BI_RGB
-  Put32(out, static_cast<uint32_t>(pixelBytes));
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, static_cast<uint32_t>(colours));
-  Put32(out, 0);
-  return out;
-}
-
 }  // namespace
-
-std::vector<uint8_t> Bmp24(int width, int height, const std::function<Rgb(int, int)>& colour) {
-  const size_t row = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-  std::vector<uint8_t> out = BmpHeaders(width, height, 24, 0, row * height);
-  for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) {
-      const Rgb c = colour(x, y);
-      out.insert(out.end(), {c.b, c.g, c.r});
-    }
-    out.resize(out.size() + row - static_cast<size_t>(width) * 3, 0);
-  }
-  return out;
-}
-
-std::vector<uint8_t> Bmp1(int width, int height) {
-  const size_t row = (static_cast<size_t>(width) + 31) / 32 * 4;
-  std::vector<uint8_t> out = BmpHeaders(width, height, 1, 2, row * height);
-  out.insert(out.end(), {0, 0, 0, 0, 255, 255, 255, 0});
-  for (int y = height - 1; y >= 0; --y) {
-    std::vector<uint8_t> bits(row, 0);
-    for (int x = 0; x < width; ++x) {
-      if ((x + y) % 2) bits[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-    }
-    out.insert(out.end(), bits.begin(), bits.end());
-  }
-  return out;
-}
 
 void WriteFileBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes) {
   std::ofstream file(hostPath, std::ios::binary | std::ios::trunc);

@@ -1,5 +1,5 @@
 // Support for the window tests: a QApplication on the offscreen platform, a recorder in
-// place of the modal boxes, small BMP files written byte by byte, and a fixture that
+// place of the modal boxes, and a fixture that
 // starts the program's windows on a scratch drive c:.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "imaging/image_modules.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
+#include "tests/support/bmp_builder.h"
 
 struct RecordedBox {
   enum class Kind { Warning, Error } kind;
@@ -37,16 +38,6 @@ class DialogRecorder : public DialogService {
   // Runs as a box appears, while the window stands as the box would find it.
   std::function<void()> onBox;
 };
-
-struct Rgb {
-  uint8_t r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-// A 24-bit BMP of width x height, pixel (x, y from the top) coloured by colour.
-std::vector<uint8_t> Bmp24(int width, int height, const std::function<Rgb(int, int)>& colour);
-// A 1-bit BMP (black and white palette), a checkerboard of 1-pixel squares.
-std::vector<uint8_t> Bmp1(int width, int height);
 
 void WriteFileBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes);
 std::string ReadFileBytes(const std::string& hostPath);

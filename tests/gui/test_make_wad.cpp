@@ -21,17 +21,11 @@
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/little_endian.h"
 #include "resample/resize_command.h"
 #include "decal/make_wad.h"
 
 namespace {
-
-uint32_t Le32(const std::string& bytes, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at))) |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + 1))) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + 2))) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(bytes.at(at + 3))) << 24;
-}
 
 // A picture with many colours, none of them the marker's blue.
 Rgb Colourful(int x, int y) {
@@ -131,10 +125,10 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   const std::string bmp = ReadFileBytes(HostC("mydecal\\{new.bmp"));
   ASSERT_GE(bmp.size(), 54u + 1024u + 96u * 128u);
   EXPECT_EQ(bmp.substr(0, 2), "BM");
-  EXPECT_EQ(Le32(bmp, 18), 96u);
-  EXPECT_EQ(Le32(bmp, 22), 128u);
-  EXPECT_EQ(Le32(bmp, 28) & 0xFFFF, 8u) << "bits per pixel";
-  EXPECT_EQ(Le32(bmp, 46), 256u) << "colours used";
+  EXPECT_EQ(le::Read32(bmp, 18), 96u);
+  EXPECT_EQ(le::Read32(bmp, 22), 128u);
+  EXPECT_EQ(le::Read32(bmp, 28) & 0xFFFF, 8u) << "bits per pixel";
+  EXPECT_EQ(le::Read32(bmp, 46), 256u) << "colours used";
   const auto& halftone = HalftoneColorTable();
   for (int i = 0; i < 256; ++i) {
     const size_t at = 54 + 4 * static_cast<size_t>(i);
@@ -144,7 +138,7 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
                                               static_cast<char>(h.rgbRed)}))
         << "entry " << i;
   }
-  const size_t offBits = Le32(bmp, 10);
+  const size_t offBits = le::Read32(bmp, 10);
   const uint8_t marker = static_cast<uint8_t>(bmp.at(offBits + (128 - 1 - 1) * 96 + 1));
   const RGBQUAD& blue = halftone[marker];
   EXPECT_EQ((Rgb{blue.rgbRed, blue.rgbGreen, blue.rgbBlue}), (Rgb{0, 0, 255}));
@@ -308,14 +302,14 @@ TEST_F(MakeWadButton, KeepsTheReducedColoursByDefaultAndShowsWhatGoesIntoTheWad)
 
     const std::string bmp = ReadFileBytes(HostC("mydecal\\{new.bmp"));
     ASSERT_GE(bmp.size(), 54u + 1024u + 96u * 128u);
-    EXPECT_EQ(Le32(bmp, 28) & 0xFFFF, 8u) << "bits per pixel";
+    EXPECT_EQ(le::Read32(bmp, 28) & 0xFFFF, 8u) << "bits per pixel";
     auto entry = [&](size_t i) {
       const size_t at = 54 + 4 * i;
       return Rgb{static_cast<uint8_t>(bmp.at(at + 2)), static_cast<uint8_t>(bmp.at(at + 1)),
                  static_cast<uint8_t>(bmp.at(at))};
     };
     EXPECT_EQ(entry(255), (Rgb{0, 0, 255}));
-    const size_t offBits = Le32(bmp, 10);
+    const size_t offBits = le::Read32(bmp, 10);
     TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
     std::set<uint8_t> used;
     for (int y = 0; y < 128; ++y)

@@ -6,11 +6,10 @@
 
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
-#include "tests/platform/bitmap_helpers.h"
+#include "tests/support/bitmap_helpers.h"
 
 namespace {
 
-using testing::Fill;
 
 constexpr TColor kRed = RGBColor(255, 0, 0);
 constexpr TColor kWhite = RGBColor(255, 255, 255);
@@ -239,7 +238,7 @@ TEST(BitmapTest, HandleTypeDdbCopyKeepsColours) {
 // and GetDIBits at 24 bits.
 TEST(BitmapTest, DeviceCopyReadsBackThroughGetDibits) {
   TBitmap b;
-  b.LoadFromFile(testing::TestData("bmpsuite/g/pal8.bmp"));
+  b.LoadFromFile(TestData("bmpsuite/g/pal8.bmp"));
   TBitmap original;
   original.Assign(&b);
   b.SetHandleType(TBitmapHandleType::bmDDB);

@@ -13,13 +13,13 @@
 
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
-#include "tests/platform/bitmap_helpers.h"
+#include "tests/support/bitmap_helpers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kCorpus = testing::TestData("bmpsuite");
+const std::string kCorpus = TestData("bmpsuite");
 
 struct Expectation {
   std::string file, result;

@@ -10,14 +10,11 @@
 #include "platform/bmp_limits.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
-#include "tests/platform/bitmap_helpers.h"
+#include "tests/support/bitmap_helpers.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/little_endian.h"
 
 namespace {
-
-uint32_t U32(const uint8_t* p) {
-  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 std::vector<uint8_t> Saved(TBitmap& bitmap) {
   TMemoryStream stream;
@@ -51,16 +48,16 @@ TEST(BmpWriteTest, EightBitFileHasFullHalftoneTable) {
   ASSERT_EQ(f.size(), 14 + 40 + table + rowSize * 3);
   EXPECT_EQ(f[0], 'B');
   EXPECT_EQ(f[1], 'M');
-  EXPECT_EQ(U32(&f[2]), f.size());             // bfSize
-  EXPECT_EQ(U32(&f[10]), 14 + 40 + table);     // bfOffBits
-  EXPECT_EQ(U32(&f[14]), 40u);                 // biSize
-  EXPECT_EQ(U32(&f[18]), 5u);
-  EXPECT_EQ(U32(&f[22]), 3u);                  // positive: bottom-up
-  EXPECT_EQ(U16(&f[26]), 1);
-  EXPECT_EQ(U16(&f[28]), 8);
-  EXPECT_EQ(U32(&f[30]), 0u);                  // BI_RGB
-  EXPECT_EQ(U32(&f[34]), rowSize * 3);
-  EXPECT_EQ(U32(&f[46]), 256u);                // colours used: every entry written
+  EXPECT_EQ(le::Read32(&f[2]), f.size());             // bfSize
+  EXPECT_EQ(le::Read32(&f[10]), 14 + 40 + table);     // bfOffBits
+  EXPECT_EQ(le::Read32(&f[14]), 40u);                 // biSize
+  EXPECT_EQ(le::Read32(&f[18]), 5u);
+  EXPECT_EQ(le::Read32(&f[22]), 3u);                  // positive: bottom-up
+  EXPECT_EQ(le::Read16(&f[26]), 1);
+  EXPECT_EQ(le::Read16(&f[28]), 8);
+  EXPECT_EQ(le::Read32(&f[30]), 0u);                  // BI_RGB
+  EXPECT_EQ(le::Read32(&f[34]), rowSize * 3);
+  EXPECT_EQ(le::Read32(&f[46]), 256u);                // colours used: every entry written
   EXPECT_EQ(0, std::memcmp(&f[54], HalftoneColorTable().data(), table));
   // Pixel (1, 1) of three rows is in the middle row: the second in the file.
   EXPECT_EQ(f[54 + table + rowSize * 1 + 1], 5);
@@ -87,8 +84,8 @@ TEST(BmpWriteTest, FewerColoursAreWrittenAsFullTable) {
   ASSERT_EQ(b.PixelFormat(), TPixelFormat::pf4bit);
   EXPECT_EQ(b.Canvas().Pixel(0, 0), RGBColor(0x80, 0, 0));
   const std::vector<uint8_t> f = Saved(b);
-  EXPECT_EQ(U32(&f[46]), 16u);
-  EXPECT_EQ(U32(&f[10]), 14u + 40 + 16 * 4);
+  EXPECT_EQ(le::Read32(&f[46]), 16u);
+  EXPECT_EQ(le::Read32(&f[10]), 14u + 40 + 16 * 4);
   EXPECT_EQ(f.size(), 14u + 40 + 16 * 4 + 4);
 }
 
@@ -98,21 +95,21 @@ TEST(BmpWriteTest, BitFieldsAndDeviceBitmaps) {
   b.SetWidth(3);
   b.SetHeight(1);
   std::vector<uint8_t> f = Saved(b);
-  EXPECT_EQ(U32(&f[30]), BI_BITFIELDS);
-  EXPECT_EQ(U32(&f[54]), 0xF800u);
-  EXPECT_EQ(U32(&f[58]), 0x07E0u);
-  EXPECT_EQ(U32(&f[62]), 0x001Fu);
-  EXPECT_EQ(U32(&f[10]), 66u);
+  EXPECT_EQ(le::Read32(&f[30]), BI_BITFIELDS);
+  EXPECT_EQ(le::Read32(&f[54]), 0xF800u);
+  EXPECT_EQ(le::Read32(&f[58]), 0x07E0u);
+  EXPECT_EQ(le::Read32(&f[62]), 0x001Fu);
+  EXPECT_EQ(le::Read32(&f[10]), 66u);
 
   TBitmap device;  // never given a format: the display's, written as 32 bits
   device.SetWidth(2);
   device.SetHeight(2);
   f = Saved(device);
-  EXPECT_EQ(U16(&f[28]), 32);
-  EXPECT_EQ(U32(&f[30]), BI_RGB);
-  EXPECT_EQ(U32(&f[46]), 0u);
+  EXPECT_EQ(le::Read16(&f[28]), 32);
+  EXPECT_EQ(le::Read32(&f[30]), BI_RGB);
+  EXPECT_EQ(le::Read32(&f[46]), 0u);
   EXPECT_EQ(f.size(), 54u + 16);
-  EXPECT_EQ(U32(&f[54]), 0x00FFFFFFu);  // white
+  EXPECT_EQ(le::Read32(&f[54]), 0x00FFFFFFu);  // white
 
   TBitmap empty;  // nothing to write
   EXPECT_TRUE(Saved(empty).empty());
@@ -133,7 +130,7 @@ TEST_P(BmpRoundTripTest, SaveThenLoadGivesTheSamePixelsAndFormat) {
   b.SetPixelFormat(format);
   b.SetWidth(13);  // odd widths exercise the row padding
   b.SetHeight(7);
-  testing::Fill(b, Pattern);
+  Fill(b, Pattern);
   TBitmap loaded;
   LoadBytes(loaded, Saved(b));
   // A device bitmap comes back as a 32-bit DIB; everything else in its own format.
@@ -168,7 +165,7 @@ TEST(BmpFileTest, SaveToFileAndLoadFromFile) {
   b.SetPixelFormat(TPixelFormat::pf24bit);
   b.SetWidth(4);
   b.SetHeight(4);
-  testing::Fill(b, Pattern);
+  Fill(b, Pattern);
   b.SaveToFile(path);
   TBitmap loaded;
   loaded.LoadFromFile(path);
@@ -189,19 +186,19 @@ TEST(BmpFileTest, MissingFileNamesThePath) {
 
 TEST(BmpFileTest, TopDownRowsAreTurnedBottomUp) {
   TBitmap top, bottom;
-  top.LoadFromFile(testing::TestData("bmpsuite/g/pal8topdown.bmp"));
-  bottom.LoadFromFile(testing::TestData("bmpsuite/g/pal8.bmp"));
+  top.LoadFromFile(TestData("bmpsuite/g/pal8topdown.bmp"));
+  bottom.LoadFromFile(TestData("bmpsuite/g/pal8.bmp"));
   ASSERT_EQ(top.Height(), bottom.Height());
   for (int y = 0; y < top.Height(); ++y)
     ASSERT_EQ(0, std::memcmp(top.ScanLine(y), bottom.ScanLine(y), top.RowSize())) << y;
   // Saved bottom-up with a positive height.
   const std::vector<uint8_t> f = Saved(top);
-  EXPECT_EQ(static_cast<int32_t>(U32(&f[22])), 64);
+  EXPECT_EQ(static_cast<int32_t>(le::Read32(&f[22])), 64);
 }
 
 TEST(BmpFileTest, RleIsHeldInTheDisplayFormat) {
   TBitmap b;
-  b.LoadFromFile(testing::TestData("bmpsuite/g/pal8rle.bmp"));
+  b.LoadFromFile(TestData("bmpsuite/g/pal8rle.bmp"));
   EXPECT_EQ(b.PixelFormat(), TPixelFormat::pfDevice);
   EXPECT_EQ(b.HandleType(), TBitmapHandleType::bmDDB);
   EXPECT_EQ(b.BitCount(), 32);
@@ -210,24 +207,18 @@ TEST(BmpFileTest, RleIsHeldInTheDisplayFormat) {
 // ---- Bad files ---------------------------------------------------------------------------------
 
 // A valid 8-bit 2 x 2 file to start each bad case from.
+// Its fields sit where the layout puts them: width at 18, height at 22, compression at
+// 30, colours used at 46, the table at 54, the pixels at 1078.
 std::vector<uint8_t> GoodFile() {
-  std::vector<uint8_t> f(14 + 40 + 256 * 4 + 8, 0);
-  f[0] = 'B';
-  f[1] = 'M';
-  auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); };
-  put32(2, static_cast<uint32_t>(f.size()));
-  put32(10, 14 + 40 + 1024);
-  put32(14, 40);
-  put32(18, 2);
-  put32(22, 2);
-  f[26] = 1;
-  f[28] = 8;
-  for (int i = 0; i < 256; ++i) f[54 + 4 * i + 2] = static_cast<uint8_t>(i);  // red ramp
-  f[1078] = 7;
-  return f;
+  BmpBuilder bmp;
+  bmp.width = 2;
+  bmp.height = 2;
+  for (int i = 0; i < 256; ++i) bmp.palette.push_back({static_cast<uint8_t>(i), 0, 0});  // red ramp
+  bmp.pixels = {7, 0, 0, 0, 0, 0, 0, 0};
+  return bmp.Build();
 }
 
-void Put32(std::vector<uint8_t>& f, size_t at, uint32_t v) { std::memcpy(&f[at], &v, 4); }
+using le::Put32;
 
 // An RLE8 file of 4 x 2 pixels with the given run data.
 std::vector<uint8_t> RleFile(const std::vector<uint8_t>& runs) {

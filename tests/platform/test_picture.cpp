@@ -7,7 +7,7 @@
 
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
-#include "tests/platform/bitmap_helpers.h"
+#include "tests/support/bitmap_helpers.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ TEST_F(PictureTest, LoadFromFilePicksTheClassByExtension) {
   EXPECT_EQ(picture.Width(), 5);
   EXPECT_EQ(changes, 1);
 
-  picture.LoadFromFile(testing::TestData("bmpsuite/g/pal8.bmp"));
+  picture.LoadFromFile(TestData("bmpsuite/g/pal8.bmp"));
   EXPECT_EQ(picture.Graphic()->ClassName(), "TBitmap");
   EXPECT_EQ(picture.Width(), 127);
   EXPECT_EQ(picture.Height(), 64);
@@ -106,7 +106,7 @@ TEST_F(PictureTest, LoadFromFilePicksTheClassByExtension) {
 
 TEST_F(PictureTest, UnknownExtensionAndFailedLoadKeepTheOldGraphic) {
   TPicture picture;
-  picture.LoadFromFile(testing::TestData("bmpsuite/g/pal8.bmp"));
+  picture.LoadFromFile(TestData("bmpsuite/g/pal8.bmp"));
   TGraphic* before = picture.Graphic();
   try {
     picture.LoadFromFile(WriteFile("picture.Xyz", "whatever"));
@@ -131,7 +131,7 @@ TEST_F(PictureTest, BitmapDiscardsAnotherKindOfGraphic) {
   EXPECT_EQ(picture.Graphic(), &bitmap);
   EXPECT_EQ(picture.Width(), 0);
   // A held bitmap is handed out as it is.
-  picture.LoadFromFile(testing::TestData("bmpsuite/g/pal1.bmp"));
+  picture.LoadFromFile(TestData("bmpsuite/g/pal1.bmp"));
   EXPECT_EQ(picture.Bitmap().Width(), 127);
   EXPECT_EQ(&picture.Bitmap(), picture.Graphic());
 }

@@ -7,15 +7,7 @@
 #include <cstdint>
 #include <string>
 
-inline void PutU32(std::string& d, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) d[at + i] = static_cast<char>(v >> (8 * i));
-}
-
-inline uint32_t GetU32(const std::string& d, size_t at) {
-  uint32_t v = 0;
-  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(d[at + i])) << (8 * i);
-  return v;
-}
+#include "tests/support/little_endian.h"
 
 struct DecalWadLayout {
   size_t lumpOffset = 12, lumpSize = 0, directory = 0, paletteCountAt = 0;
@@ -30,12 +22,12 @@ inline std::string BuildDecalWad(uint32_t width, uint32_t height, uint8_t r255 =
   const size_t lumpSize = 40 + mips + 2 + 768 + 2;
   std::string lump(lumpSize, '\0');
   for (size_t i = 0; i < 15 && name[i] != '\0'; ++i) lump[i] = name[i];
-  PutU32(lump, 16, width);
-  PutU32(lump, 20, height);
-  PutU32(lump, 24, 40);
-  PutU32(lump, 28, static_cast<uint32_t>(40 + area));
-  PutU32(lump, 32, static_cast<uint32_t>(40 + area * 5 / 4));
-  PutU32(lump, 36, static_cast<uint32_t>(40 + area * 21 / 16));
+  le::Put32(lump, 16, width);
+  le::Put32(lump, 20, height);
+  le::Put32(lump, 24, 40);
+  le::Put32(lump, 28, static_cast<uint32_t>(40 + area));
+  le::Put32(lump, 32, static_cast<uint32_t>(40 + area * 5 / 4));
+  le::Put32(lump, 36, static_cast<uint32_t>(40 + area * 21 / 16));
   for (size_t i = 0; i < mips; ++i) lump[40 + i] = static_cast<char>(i % 251);
   const size_t countAt = 40 + mips;
   lump[countAt] = 0;
@@ -50,14 +42,14 @@ inline std::string BuildDecalWad(uint32_t width, uint32_t height, uint8_t r255 =
 
   std::string file(12, '\0');
   file.replace(0, 4, "WAD3");
-  PutU32(file, 4, 1);
+  le::Put32(file, 4, 1);
   file += lump;
   const size_t directory = file.size();
-  PutU32(file, 8, static_cast<uint32_t>(directory));
+  le::Put32(file, 8, static_cast<uint32_t>(directory));
   std::string entry(32, '\0');
-  PutU32(entry, 0, 12);
-  PutU32(entry, 4, static_cast<uint32_t>(lumpSize));
-  PutU32(entry, 8, static_cast<uint32_t>(lumpSize));
+  le::Put32(entry, 0, 12);
+  le::Put32(entry, 4, static_cast<uint32_t>(lumpSize));
+  le::Put32(entry, 8, static_cast<uint32_t>(lumpSize));
   entry[12] = 0x43;
   for (size_t i = 0; i < 15 && name[i] != '\0'; ++i) entry[16 + i] = name[i];
   file += entry;

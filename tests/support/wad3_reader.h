@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/little_endian.h"
+
 struct WadMiptex {
   std::string name;
   uint32_t width = 0, height = 0;
@@ -45,10 +47,7 @@ inline void Need(bool ok, const std::string& what) {
 
 inline uint32_t U32(const std::string& d, size_t at) {
   Need(at + 4 <= d.size(), "read past the end at " + std::to_string(at));
-  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) |
-         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
+  return le::Read32(d, at);
 }
 
 inline std::string Name16(const std::string& d, size_t at) {
@@ -77,8 +76,7 @@ inline WadMiptex ReadMiptex(const std::string& d, size_t start, size_t size) {
   }
   const size_t after = m.offsets[3] + m.mips[3].size();
   Need(after + 2 <= lump.size(), "palette count outside the lump");
-  m.paletteCount = static_cast<uint16_t>(static_cast<uint8_t>(lump[after]) |
-                                         static_cast<uint8_t>(lump[after + 1]) << 8);
+  m.paletteCount = le::Read16(lump, after);
   Need(after + 2 + 3u * m.paletteCount <= lump.size(), "palette outside the lump");
   for (size_t i = 0; i < m.paletteCount; ++i) {
     const size_t at = after + 2 + 3 * i;

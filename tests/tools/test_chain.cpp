@@ -11,7 +11,7 @@
 #include "platform/dospath.h"
 #include "platform/system.h"
 #include "tests/support/scratch_drive.h"
-#include "tests/tools/test_bmp.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/support/wad3_reader.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "tests/support/process.h"
 #include "tests/support/scratch_drive.h"
-#include "tests/tools/test_bmp.h"
+#include "tests/support/bmp_builder.h"
 #include "tests/support/wad3_reader.h"
 
 namespace {
@@ -267,7 +267,7 @@ struct ErrorCase {
 std::string Bmp8(int w, int h) { return MakeBmp8(MakeTestPicture(w, h)); }
 
 std::string WithField(std::string bytes, size_t at, uint32_t value, int size) {
-  PutLe(bytes, at, value, size);
+  le::Put(bytes, at, value, size);
   return bytes;
 }
 

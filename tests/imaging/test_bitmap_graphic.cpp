@@ -12,7 +12,7 @@
 #include "imaging/bitmap_graphic.h"
 #include "imaging/image_modules.h"
 #include "platform/sysutils.h"
-#include "tests/imaging/bmp_builder.h"
+#include "tests/support/bmp_builder.h"
 
 namespace {
 
@@ -40,11 +40,6 @@ class BitmapGraphicTest : public ::testing::Test {
     return Bytes(stream.Memory(), stream.Memory() + stream.Size());
   }
 };
-
-uint32_t U32At(const Bytes& b, size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-uint16_t U16At(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 std::string ReadError(const Bytes& bytes) {
   TBitmapGraphic image;
@@ -88,20 +83,20 @@ TEST_P(SaveLayout, FileSizeOffsetHeaderTableAndPixels) {
   ASSERT_EQ(file.size(), c.fileSize);
   EXPECT_EQ(file[0], 'B');
   EXPECT_EQ(file[1], 'M');
-  EXPECT_EQ(U32At(file, 2), c.fileSize);
-  EXPECT_EQ(U32At(file, 6), 0u);
-  EXPECT_EQ(U32At(file, 10), c.dataOffset);
-  EXPECT_EQ(U32At(file, 14), 40u);
-  EXPECT_EQ(static_cast<int32_t>(U32At(file, 18)), c.width);
-  EXPECT_EQ(static_cast<int32_t>(U32At(file, 22)), c.height);
-  EXPECT_EQ(U16At(file, 26), 1);
-  EXPECT_EQ(U16At(file, 28), c.bitCount);
-  EXPECT_EQ(U32At(file, 30), 0u);
-  EXPECT_EQ(U32At(file, 34), c.fileSize - c.dataOffset);
-  EXPECT_EQ(U32At(file, 38), 2835u);
-  EXPECT_EQ(U32At(file, 42), 3780u);
-  EXPECT_EQ(U32At(file, 46), (c.dataOffset - 54) / 4);
-  EXPECT_EQ(U32At(file, 50), 0u);
+  EXPECT_EQ(le::Read32(file, 2), c.fileSize);
+  EXPECT_EQ(le::Read32(file, 6), 0u);
+  EXPECT_EQ(le::Read32(file, 10), c.dataOffset);
+  EXPECT_EQ(le::Read32(file, 14), 40u);
+  EXPECT_EQ(static_cast<int32_t>(le::Read32(file, 18)), c.width);
+  EXPECT_EQ(static_cast<int32_t>(le::Read32(file, 22)), c.height);
+  EXPECT_EQ(le::Read16(file, 26), 1);
+  EXPECT_EQ(le::Read16(file, 28), c.bitCount);
+  EXPECT_EQ(le::Read32(file, 30), 0u);
+  EXPECT_EQ(le::Read32(file, 34), c.fileSize - c.dataOffset);
+  EXPECT_EQ(le::Read32(file, 38), 2835u);
+  EXPECT_EQ(le::Read32(file, 42), 3780u);
+  EXPECT_EQ(le::Read32(file, 46), (c.dataOffset - 54) / 4);
+  EXPECT_EQ(le::Read32(file, 50), 0u);
   for (uint32_t i = 0; i < (c.dataOffset - 54) / 4; ++i) {
     const PALETTEENTRY& e = image.Palette().palPalEntry[i];
     EXPECT_EQ((std::array<int, 4>{file[54 + 4 * i], file[55 + 4 * i], file[56 + 4 * i], file[57 + 4 * i]}),
@@ -146,8 +141,8 @@ TEST_F(BitmapGraphicTest, ResolutionIsReadAtOffsets38And42AndWrittenBack) {
     EXPECT_EQ(image.XDpi(), c.xDpi) << c.x;
     EXPECT_EQ(image.YDpi(), c.yDpi) << c.y;
     const Bytes file = Save(image);
-    EXPECT_EQ(U32At(file, 38), c.writtenX) << c.x;
-    EXPECT_EQ(U32At(file, 42), c.writtenY) << c.y;
+    EXPECT_EQ(le::Read32(file, 38), c.writtenX) << c.x;
+    EXPECT_EQ(le::Read32(file, 42), c.writtenY) << c.y;
   }
 }
 
@@ -413,13 +408,17 @@ TEST_F(BitmapGraphicTest, RefusedFilesGoToThePlatformBitmap) {
     uint32_t compression;
     int32_t height;
     const char* decoderError;
+    // The level of the top row's red and the bottom row's blue as the platform bitmap
+    // reads them: 200 stored in an 8-bit channel stays 200; the 16-bit file stores the
+    // full 5-bit value 31, which scales to 0..255 as (31 * 255 + 15) / 31 = 255.
+    uint8_t level;
   } cases[] = {
-      {"108-byte header", 108, 24, 0, 2, "gbm_read_header failed."},
-      {"124-byte header", 124, 24, 0, 2, "gbm_read_header failed."},
-      {"16 bits", 40, 16, 0, 2, "gbm_read_header failed."},
-      {"32 bits", 40, 32, 0, 2, "gbm_read_header failed."},
-      {"32 bits with bit fields", 40, 32, 3, 2, "gbm_read_header failed."},
-      {"top-down 24 bits", 40, 24, 0, -2, "gbm_read_header failed."},
+      {"108-byte header", 108, 24, 0, 2, "gbm_read_header failed.", 200},
+      {"124-byte header", 124, 24, 0, 2, "gbm_read_header failed.", 200},
+      {"16 bits", 40, 16, 0, 2, "gbm_read_header failed.", 255},
+      {"32 bits", 40, 32, 0, 2, "gbm_read_header failed.", 200},
+      {"32 bits with bit fields", 40, 32, 3, 2, "gbm_read_header failed.", 200},
+      {"top-down 24 bits", 40, 24, 0, -2, "gbm_read_header failed.", 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -430,7 +429,7 @@ TEST_F(BitmapGraphicTest, RefusedFilesGoToThePlatformBitmap) {
     b.width = 2;
     b.height = c.height;
     const int rowSize = ((2 * c.bitCount + 31) / 32) * 4;
-    // Top row red-ish, bottom row blue-ish, in each bit count's own layout.
+    // Top row red, bottom row blue, in each bit count's own layout; no other channel set.
     Bytes top, bottom;
     if (c.bitCount == 24) {
       top = {0, 0, 200, 0, 0, 200, 0, 0};
@@ -454,8 +453,7 @@ TEST_F(BitmapGraphicTest, RefusedFilesGoToThePlatformBitmap) {
     b.pixels.insert(b.pixels.end(), second.begin(), second.end());
     Bytes file = b.Build();
     if (c.compression == 3) {  // the masks are part of the header area, not the pixels
-      const uint32_t offset = U32At(file, 10) + 12;
-      for (int k = 0; k < 4; ++k) file[10 + k] = static_cast<uint8_t>(offset >> (8 * k));
+      le::Put32(file, 10, le::Read32(file, 10) + 12);
     }
     TBitmapGraphic image;
     Read(image, file);
@@ -463,10 +461,10 @@ TEST_F(BitmapGraphicTest, RefusedFilesGoToThePlatformBitmap) {
     EXPECT_EQ(image.LastDecoderError(), c.decoderError);
     EXPECT_EQ(image.Format(), ImageFormat::imfRgb24);
     ASSERT_EQ(image.Height(), 2);
-    EXPECT_GT(RedOf(image.GetPixel(0, 0)), 190);
-    EXPECT_EQ(BlueOf(image.GetPixel(0, 0)), 0);
-    EXPECT_GT(BlueOf(image.GetPixel(1, 1)), 190);
-    EXPECT_EQ(RedOf(image.GetPixel(1, 1)), 0);
+    for (int x = 0; x < 2; ++x) {
+      EXPECT_EQ(image.GetPixel(x, 0), MakeColorWord(c.level, 0, 0)) << "top row, x " << x;
+      EXPECT_EQ(image.GetPixel(x, 1), MakeColorWord(0, 0, c.level)) << "bottom row, x " << x;
+    }
     EXPECT_EQ(image.XDpi(), 72);
   }
 }
@@ -604,7 +602,7 @@ TEST_F(BitmapGraphicTest, TwentyFourBitFileOfThePlatformBitmapKeepsItsPixelBytes
   EXPECT_EQ(image.Format(), ImageFormat::imfRgb24);
   EXPECT_EQ(image.GetPixel(12, 6), MakeColorWord(12 * 19, 6 * 31, 72));
   const Bytes again = Save(image);
-  const uint32_t from = U32At(original, 10), to = U32At(again, 10);
+  const uint32_t from = le::Read32(original, 10), to = le::Read32(again, 10);
   ASSERT_EQ(original.size() - from, again.size() - to);
   EXPECT_TRUE(std::equal(original.begin() + from, original.end(), again.begin() + to));
 }

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "bitmap_helpers.h"
+#include "tests/support/bitmap_helpers.h"
 #include "platform/sysutils.h"
 #include "resample/resample.h"
 

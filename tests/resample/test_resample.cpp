@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "bitmap_helpers.h"
+#include "tests/support/bitmap_helpers.h"
 #include "platform/sysutils.h"
 #include "reference_resample.h"
 #include "resample/resample_engine.h"

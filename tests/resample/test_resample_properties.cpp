@@ -14,7 +14,7 @@
 #include <random>
 #include <set>
 
-#include "bitmap_helpers.h"
+#include "tests/support/bitmap_helpers.h"
 #include "resample/resample.h"
 
 namespace {

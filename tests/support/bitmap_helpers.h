@@ -1,9 +1,11 @@
-// Small helpers of the resampler tests: bitmaps of a format and size, their pixels.
+// Helpers of the tests on the platform's bitmaps: bitmaps of a format and size, filled
+// from a function, their pixels and stored rows read back, and the test data folder.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -17,10 +19,10 @@ inline std::unique_ptr<TBitmap> MakeBitmap(int width, int height,
   return bitmap;
 }
 
-inline void Fill(TBitmap& bitmap, auto colorAt) {
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    for (int x = 0; x < bitmap.Width(); ++x) bitmap.Canvas().SetPixel(x, y, colorAt(x, y));
-  }
+// Sets every pixel of the bitmap through its canvas from colour(x, y).
+inline void Fill(TBitmap& bitmap, auto colour) {
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) bitmap.Canvas().SetPixel(x, y, colour(x, y));
 }
 
 inline TColor Grey(uint8_t v) { return RGBColor(v, v, v); }
@@ -50,4 +52,9 @@ inline std::vector<uint8_t> StoredRows(const TBitmap& bitmap) {
     out.insert(out.end(), row, row + used);
   }
   return out;
+}
+
+// A file of the test data folder (tests/data), by its path inside it.
+inline std::string TestData(const std::string& relative) {
+  return std::string(VEXILO_TESTDATA) + "/" + relative;
 }
