@@ -78,17 +78,13 @@ ProgramHelp VexiloMakeHelp() {
       entry.requiredOptions.push_back("--" + name);
     help.commands.push_back(std::move(entry));
   }
-  help.options = {{"--help", "", "print this help and exit"},
-                  {"--version", "", "print the version and exit"}};
+  help.options = StandardOptions();
   help.sections = {
       {"EXIT STATUS",
        {{"0", "", "success"},
         {"1", "", "an error: a file that cannot be read or written, a failed batch file"},
         {"2", "", "a refused check (a picture too large, no game in the folder) or a usage error"}}},
-      {"ENVIRONMENT",
-       {{"VEXILO_DRIVE_C", "", "the folder of drive c:, Vexilo's files"},
-        {"XDG_DATA_HOME", "", "drive c: is vexilo/drive_c in it when VEXILO_DRIVE_C is unset"},
-        {"HOME", "", "drive h:, and where --game auto searches Steam"}}},
+      {"ENVIRONMENT", DriveEnvironment("where --game auto searches Steam")},
       {"SEE ALSO", {{"vexilo(1)", "", "the window"}}},
   };
   return help;

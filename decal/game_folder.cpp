@@ -33,10 +33,6 @@ bool HoldsGameProgram(const std::string& folder) {
   return false;
 }
 
-bool IsDosWritableHostPath(const std::string& hostPath) {
-  return hostPath.find('\\') == std::string::npos;
-}
-
 GameFolderProblem FindGameFolderProblem(const std::string& hostFolder) {
   if (hostFolder.find_first_of("\"\r\n") != std::string::npos)
     return GameFolderProblem::BatchUnsafe;

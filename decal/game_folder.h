@@ -30,7 +30,3 @@ GameFolderProblem FindGameFolderProblem(const std::string& hostFolder);
 
 // One sentence on the problem, for the locator and the terminal tool.
 std::string GameFolderProblemText(GameFolderProblem problem);
-
-// True when a host path can be written as a DOS path and back unchanged: no component
-// holds a backslash. The same rule keeps the program's own folder out of trouble.
-bool IsDosWritableHostPath(const std::string& hostPath);

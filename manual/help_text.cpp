@@ -144,3 +144,14 @@ std::string ManPage(const ProgramHelp& help) {
   }
   return page;
 }
+
+std::vector<HelpOption> StandardOptions() {
+  return {{"--help", "", "print this help and exit"},
+          {"--version", "", "print the version and exit"}};
+}
+
+std::vector<HelpOption> DriveEnvironment(const std::string& homeUse) {
+  return {{"VEXILO_DRIVE_C", "", "the folder of drive c:, Vexilo's files"},
+          {"XDG_DATA_HOME", "", "drive c: is vexilo/drive_c in it when VEXILO_DRIVE_C is unset"},
+          {"HOME", "", "drive h:, and " + homeUse}};
+}

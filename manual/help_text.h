@@ -35,6 +35,13 @@ struct ProgramHelp {
   std::vector<HelpSection> sections;
 };
 
+// The options both programs take: --help and --version.
+std::vector<HelpOption> StandardOptions();
+
+// The environment both programs read for their drives: VEXILO_DRIVE_C, XDG_DATA_HOME,
+// and HOME with what each program does with it (homeUse: "and where ...").
+std::vector<HelpOption> DriveEnvironment(const std::string& homeUse);
+
 // The version of the project, as CMake's project() gives it ("2.3").
 const char* ProjectVersion();
 

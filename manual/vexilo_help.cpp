@@ -13,15 +13,11 @@ ProgramHelp VexiloHelp() {
       "system. vexilo-make(1) does the same from a terminal.";
   help.arguments = "[PICTURE.bmp]";
   help.argumentsHelp = "a picture to show selected in the file list, with its preview";
-  help.options = {{"--help", "", "print this help and exit"},
-                  {"--version", "", "print the version and exit"}};
+  help.options = StandardOptions();
   help.sections = {
       {"FILES",
        {{"c:\\log.txt", "", "the activity log, written by the window's Exit button"}}},
-      {"ENVIRONMENT",
-       {{"VEXILO_DRIVE_C", "", "the folder of drive c:, Vexilo's files"},
-        {"XDG_DATA_HOME", "", "drive c: is vexilo/drive_c in it when VEXILO_DRIVE_C is unset"},
-        {"HOME", "", "drive h:, and where the locator looks for the Steam game"}}},
+      {"ENVIRONMENT", DriveEnvironment("where the locator looks for the Steam game")},
       {"SEE ALSO", {{"vexilo-make(1)", "", "the same commands from a terminal"}}},
   };
   return help;

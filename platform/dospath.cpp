@@ -287,3 +287,7 @@ bool SameText(std::string_view a, std::string_view b) {
     if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
 }
+
+bool IsDosWritableHostPath(const std::string& hostPath) {
+  return hostPath.find('\\') == std::string::npos;
+}

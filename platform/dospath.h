@@ -36,6 +36,10 @@ bool IsDosPath(std::string_view path);
 // to a path that cannot exist ("/nonexistent-drive-x/...").
 std::string DosToHostPath(std::string_view path);
 
+// True when a host path can be written as a DOS path and back unchanged: no component
+// holds a backslash (which a DOS path reads as a separator).
+bool IsDosWritableHostPath(const std::string& hostPath);
+
 // Host path (absolute) to DOS path through a drive that holds it: inside drive c:
 // "c:\...", else inside the home folder "h:\...", anywhere else "z:\...". A DOS path is returned
 // unchanged. The root of a drive is "c:\".

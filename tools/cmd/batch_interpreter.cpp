@@ -67,11 +67,6 @@ bool IsInsideDriveC(const fs::path& path) {
   return !relative.empty() && relative != "." && *relative.begin() != "..";
 }
 
-// Copies a regular file over destination through a temporary file beside it.
-void CopyFileOver(const fs::path& source, const fs::path& destination) {
-  ReplaceFileWithCopy(destination.string(), source.string());
-}
-
 void DelTree(const Words& words) {
   // "/y" only says not to ask; this interpreter never asks.
   std::vector<std::string> paths;
@@ -109,7 +104,7 @@ void Move(const Words& words) {
   if (error == std::errc::cross_device_link && fs::is_regular_file(source)) {
     // Another file system: copy whole, then remove the source.
     try {
-      CopyFileOver(source, destination);
+      ReplaceFileWithCopy(destination.string(), source.string());
     } catch (const Exception& failure) {
       Fail("Cannot move " + words[1] + " to " + words[2] + ": " + MessageWithReason(failure));
     }
@@ -143,7 +138,7 @@ void Copy(const Words& words) {
   if (fs::exists(destination, error) && fs::equivalent(source, destination, error))
     Fail("A file cannot be copied onto itself: " + words[1]);
   try {
-    CopyFileOver(source, destination);
+    ReplaceFileWithCopy(destination.string(), source.string());
   } catch (const Exception& failure) {
     Fail("Cannot copy " + words[1] + " to " + words[2] + ": " + MessageWithReason(failure));
   }

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "decal/game_folder.h"
 #include "platform/dospath.h"
 #include "platform/file_replacement.h"
 #include "platform/streams.h"
