@@ -17,6 +17,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/filectrls.h"
+#include "platform/ui/mnemonics.h"
 #include "platform/ui/image.h"
 
 TMainform* Mainform = nullptr;
@@ -42,9 +43,8 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top, int w
 QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top, int w,
                         int h = 25) {
   auto* button = Place(new QPushButton(QString::fromUtf8(caption), parent), left, top, w, h);
-  QString shown = button->text();
-  shown.remove(QLatin1Char('&'));
-  button->setFont(FittingFont(button->font(), shown, w - 6));  // inside the bevel
+  // Inside the bevel.
+  button->setFont(FittingFont(button->font(), CaptionAsShown(button->text()), w - 6));
   return button;
 }
 

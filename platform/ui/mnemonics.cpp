@@ -97,6 +97,15 @@ QChar MnemonicOf(const QString& caption) {
   return {};
 }
 
+QString CaptionAsShown(const QString& caption) {
+  QString shown;
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    shown += caption[i];
+  }
+  return shown;
+}
+
 void InstallMnemonics(QWidget* window) {
   qApp->installEventFilter(new MnemonicFilter(window));
 }

@@ -14,6 +14,9 @@ class QWidget;
 // when the caption has none ("&&" is a plain ampersand).
 QChar MnemonicOf(const QString& caption);
 
+// The caption as drawn: mnemonic ampersands dropped, "&&" shown as one ampersand.
+QString CaptionAsShown(const QString& caption);
+
 // Handles Alt+letter for window (and menuBar, which may be null or made later: it is
 // looked up as the window's child) for as long as the window lives.
 void InstallMnemonics(QWidget* window);

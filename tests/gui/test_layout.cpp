@@ -19,17 +19,10 @@
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "platform/ui/mnemonics.h"
 #include "tests/gui/gui_support.h"
 
 namespace {
-
-// The caption as drawn: mnemonic ampersands are not shown ("&&" shows one).
-QString Shown(QString text) {
-  text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-  text.remove(QLatin1Char('&'));
-  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-  return text;
-}
 
 // A control's name for a message: its object name, else its class and caption.
 std::string Describe(const QWidget& control) {
@@ -71,7 +64,7 @@ std::vector<std::string> CaptionsThatDoNotFit(const QWidget& window, const char*
     } else {
       continue;
     }
-    text = Shown(text);
+    text = CaptionAsShown(text);
     if (text.isEmpty()) continue;
     const QFontMetrics metrics(control->font());
     const int room = CaptionRoom(*control);

@@ -6,6 +6,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/filemask.h"
 #include "platform/ui/image.h"
+#include "platform/ui/mnemonics.h"
 #include "tests/gui/gui_support.h"
 
 namespace {
@@ -60,6 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"ends in a digit 7", "ends in a digit 7."},
                       DisplayCase{"Cannot create file c:\\x)", "Cannot create file c:\\x)"},
                       DisplayCase{"ends in \xC3\xA9", "ends in \xC3\xA9."}));
+
+// A caption's mnemonic letter and its text as drawn: "&&" is a plain ampersand.
+TEST(Captions, MnemonicAndShownText) {
+  const struct {
+    const char* caption;
+    QChar mnemonic;
+    const char* shown;
+  } cases[] = {{"&Load Bitmap", QChar('l'), "Load Bitmap"},
+               {"E&xit", QChar('x'), "Exit"},
+               {"Fish && &Chips", QChar('c'), "Fish & Chips"},
+               {"No mnemonic", QChar(), "No mnemonic"},
+               {"Trailing &", QChar(), "Trailing &"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(MnemonicOf(QString::fromUtf8(c.caption)), c.mnemonic) << c.caption;
+    EXPECT_EQ(CaptionAsShown(QString::fromUtf8(c.caption)).toStdString(), c.shown) << c.caption;
+  }
+}
 
 TEST(GuardTest, HandsAnEscapingExceptionToTheErrorDisplayWithTheTitle) {
   DialogRecorder recorder;
