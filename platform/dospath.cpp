@@ -291,3 +291,9 @@ bool SameText(std::string_view a, std::string_view b) {
 bool IsDosWritableHostPath(const std::string& hostPath) {
   return hostPath.find('\\') == std::string::npos;
 }
+
+std::string HostFolderOf(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}

@@ -36,6 +36,9 @@ bool IsDosPath(std::string_view path);
 // to a path that cannot exist ("/nonexistent-drive-x/...").
 std::string DosToHostPath(std::string_view path);
 
+// The folder of a host path: "/a/b" -> "/a", "/b" -> "/", "b" -> ".".
+std::string HostFolderOf(const std::string& hostPath);
+
 // True when a host path can be written as a DOS path and back unchanged: no component
 // holds a backslash (which a DOS path reads as a separator).
 bool IsDosWritableHostPath(const std::string& hostPath);

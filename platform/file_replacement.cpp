@@ -21,12 +21,6 @@ constexpr size_t kNameBytesKept = 200;
 
 std::string Reason(int error) { return std::strerror(error); }
 
-std::string FolderOf(const std::string& hostPath) {
-  const size_t slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : hostPath.substr(0, slash);
-}
-
 std::string NameOf(const std::string& hostPath) {
   const size_t slash = hostPath.rfind('/');
   return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
@@ -89,7 +83,7 @@ TFileReplacement::Temporary TFileReplacement::OpenTemporary(const std::string& f
                                                             const std::string& hostPath) {
   if (const std::string refusal = ReplacementRefusal(hostPath); !refusal.empty())
     throw EFileCreateFailure(fileName, hostPath, refusal);
-  const std::string folder = FolderOf(hostPath);
+  const std::string folder = HostFolderOf(hostPath);
   const std::string prefix = TemporaryPrefix(hostPath);
   SweepStaleTemporaries(folder, prefix);
 
@@ -143,7 +137,7 @@ void TFileReplacement::Commit() {
   if (::rename(temporary_.c_str(), hostPath_.c_str()) != 0)
     throw EFileCreateFailure(FileName(), hostPath_, Reason(errno));
   temporary_.clear();
-  const int folder = ::open(FolderOf(hostPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder = ::open(HostFolderOf(hostPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);

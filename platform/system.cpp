@@ -20,11 +20,8 @@ constexpr uint32_t kStartedOk = 33;
 constexpr uint32_t kFileNotFound = 2;
 constexpr uint32_t kBadFormat = 11;
 
-std::string ProgramHostDir() {
-  std::string exe = ProgramFileHostPath();
-  size_t slash = exe.rfind('/');
-  return slash == std::string::npos || slash == 0 ? "/" : exe.substr(0, slash);
-}
+// The program's path is absolute, so its folder is never ".".
+std::string ProgramHostDir() { return HostFolderOf(ProgramFileHostPath()); }
 
 // Host path of a program named on a command line: a path is mapped, a bare name is
 // looked for in the program's folder and then along PATH. Empty when not found.

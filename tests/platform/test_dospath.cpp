@@ -95,6 +95,13 @@ TEST_F(DosPathMapping, SiblingOfDriveCWithTheSamePrefixIsOnDriveZ) {
   EXPECT_EQ(HostToDosPath(sibling), expected);
 }
 
+TEST(HostFolderOf, GivesTheFolderOfAnyHostPath) {
+  EXPECT_EQ(HostFolderOf("/a/b/c.wad"), "/a/b");
+  EXPECT_EQ(HostFolderOf("/c.wad"), "/");
+  EXPECT_EQ(HostFolderOf("c.wad"), ".");
+  EXPECT_EQ(HostFolderOf("sub/c.wad"), "sub");
+}
+
 TEST(DriveHostRoot, DriveCIsCreatedAndUnknownDrivesAreEmpty) {
   ScratchDrive drive;
   const std::string fresh = drive.Base() + "/new/drive";

@@ -28,9 +28,7 @@ struct ScriptState {
 // named: a DOS path, an absolute or relative host path, or a bare name.
 std::string ResolvePath(const ScriptState& state, const std::string& path) {
   if (IsDosPath(path) || (!path.empty() && path.front() == '/')) return path;
-  std::string folder = DosToHostPath(state.scriptPath);
-  const size_t slash = folder.rfind('/');
-  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
+  const std::string folder = HostFolderOf(DosToHostPath(state.scriptPath));
   // Through the DOS form, so that the names are looked up ignoring letter case as the
   // rest of the script's paths are; a folder whose names hold '\\' has no DOS form.
   if (IsDosWritableHostPath(folder)) return IncludeTrailingBackslash(HostToDosPath(folder)) + path;
