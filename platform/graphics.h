@@ -133,6 +133,10 @@ class TCanvas {
 enum class TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit,
                           pf32bit, pfCustom };
 enum class TBitmapHandleType { bmDIB, bmDDB };
+// Whether the fourth byte of a 32-bit pixel is its opacity: afIgnored (the byte means
+// nothing, every pixel is opaque) or afDefined (0 see-through .. 255 opaque, colours
+// not premultiplied).
+enum class TAlphaFormat { afIgnored, afDefined };
 
 class TBitmap : public TGraphic {
  public:
@@ -164,6 +168,11 @@ class TBitmap : public TGraphic {
   // black and white; to pf4bit the first 16 halftone entries. Setting the current
   // format does nothing.
   void SetPixelFormat(TPixelFormat format);
+  // afDefined only for a 32-bit bitmap that was given it (a picture file with
+  // transparency, a resize from one); any other pixel format reads afIgnored, and a
+  // change of pixel format or a load sets afIgnored again.
+  TAlphaFormat AlphaFormat() const;
+  void SetAlphaFormat(TAlphaFormat format);
   TBitmapHandleType HandleType() const;
   // bmDDB makes a device-dependent copy in the display's 32-bit format (a monochrome
   // bitmap stays monochrome); bmDIB a DIB section again.

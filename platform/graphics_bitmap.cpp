@@ -120,6 +120,7 @@ struct TBitmap::Impl {
   OwnedBitmap handle;     // null while the bitmap has no pixels
   int width = 0, height = 0;
   bool formatGiven = false;
+  TAlphaFormat alphaFormat = TAlphaFormat::afIgnored;
   StorageFormat format;   // the handle's format, or the one the next pixels get
   HDC dc = nullptr;       // the canvas's device context, made on first use
   HBITMAP stock = nullptr;
@@ -170,6 +171,7 @@ void TBitmap::Assign(const TPersistent* source) {
     impl_->height = other->impl_->height;
     impl_->format = other->impl_->format;
     impl_->formatGiven = other->impl_->formatGiven;
+    impl_->alphaFormat = other->impl_->alphaFormat;
     Changed();
     return;
   }
@@ -237,8 +239,15 @@ TPixelFormat TBitmap::PixelFormat() const {
   return impl_->formatGiven ? PixelFormatOf(impl_->format) : TPixelFormat::pfDevice;
 }
 
+TAlphaFormat TBitmap::AlphaFormat() const {
+  return PixelFormat() == TPixelFormat::pf32bit ? impl_->alphaFormat : TAlphaFormat::afIgnored;
+}
+
+void TBitmap::SetAlphaFormat(TAlphaFormat format) { impl_->alphaFormat = format; }
+
 void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format == PixelFormat()) return;
+  impl_->alphaFormat = TAlphaFormat::afIgnored;
   StorageFormat target = StorageOf(format);
   if (impl_->handle) {
     impl_->Replace(Converted(*impl_->handle, target));
@@ -312,6 +321,7 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {
 void TBitmap::LoadFromStream(TStream& stream) {
   OwnedBitmap loaded = bmp::Read(stream);  // throws before anything here changes
   impl_->Replace(std::move(loaded));
+  impl_->alphaFormat = TAlphaFormat::afIgnored;
   Changed();
 }
 
