@@ -445,7 +445,9 @@ TEST_F(MakeWadTest, ClassicColoursMakeAPicturesSeeThroughPixelsBlue) {
   const Picture kept = PictureOf(stored);
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 48; ++x) {
-      if (BelowHalf(x, y)) ASSERT_EQ(kept.At(x, y), RGBColor(0, 0, 255)) << x << "," << y;
+      if (BelowHalf(x, y)) {
+        ASSERT_EQ(kept.At(x, y), RGBColor(0, 0, 255)) << x << "," << y;
+      }
     }
 }
 
