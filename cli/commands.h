@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli_args.h"
+#include "decal/game_edition.h"
 #include "decal/logo_colours.h"
 #include "manual/help_text.h"
 #include "resample/filters.h"
@@ -40,6 +41,10 @@ void RunCheck(const std::vector<std::string>& args);
 // The FilterTable row of a name, letter case ignored; UsageError naming the filters
 // when there is none.
 const FilterEntry& FilterNamed(const std::string& name);
+
+// The value of --edition: steam, original (letter case ignored) or empty for
+// Automatic; UsageError for another word.
+EditionChoice EditionNamed(const std::string& name);
 
 // The value of --colours ("reduced", "classic" or "best", letter case ignored; Reduced
 // when the option is absent); UsageError for another word.
