@@ -10,16 +10,20 @@
 #include <QSignalBlocker>
 
 #include "app/activity_log.h"
+#include "app/picture_file_mask.h"
+#include "app/remembered_places.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "decal/best_size.h"
 #include "decal/decal_build.h"
 #include "decal/make_wad.h"
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
+#include "decal/game_folder.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
 #include "platform/ui/controls.h"
@@ -54,8 +58,19 @@ void TMainform::FormCreate() {
   ProgramDir = ::ProgramDir();
   StatusBar->SetPanelText(spFilter, "Filter: " + std::string(FilterTable[kDefaultFilterRow].Name));
   // The folder list makes the folder it shows current, so "c:\" is current when the
-  // locator is created next.
+  // locator is created next. Then it shows the folder of the last picture, or the home
+  // folder on a first run; a game folder located in an earlier run is taken again
+  // while it still holds the game.
   DirectoryListBox->SetDirectory("c:\\");
+  const RememberedPlaces places = ReadRememberedPlaces();
+  if (places.pictureFolder.empty() ||
+      !DirectoryListBox->SetDirectory(HostToDosPath(places.pictureFolder)))
+    DirectoryListBox->SetDirectory("h:\\");
+  if (!places.gameFolder.empty() && HoldsGameProgram(places.gameFolder) &&
+      FindGameFolderProblem(places.gameFolder) == GameFolderProblem::None) {
+    GameDir = ExcludeTrailingBackslash(HostToDosPath(places.gameFolder));
+    GameDirLocated = true;
+  }
   resizebutton->setEnabled(false);
   AppendStartupSection(log, ProgramDir);
   FillScriptTemplate(script);
@@ -131,7 +146,9 @@ void TMainform::loadbitmapbuttonClick() {
   widthcombo->setEnabled(true);
   heightcombo->setEnabled(true);
   BitmapFileName = FileListBox->FileName();
-  LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap());
+  LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap(),
+              keyColour);
+  RememberPlaces();
   LoadedPicture.Assign(nullptr);  // tempimage holds the loaded picture again
   if (SetEntryText(width, IntToStr(preview.Width()))) widthChange();
   if (SetEntryText(height, IntToStr(preview.Height()))) heightChange();
@@ -227,7 +244,7 @@ void TMainform::resizebuttonClick() {
   const FilterEntry& filter = FilterTable[SelectedFilterIndex()];
   const uint32_t t0 = GetTickCount();
   TBitmap& full = fullimage->Picture().Bitmap();
-  ResizePicture(ResizeSource(), full, TextOf(width), TextOf(height), filter);
+  ResizePicture(ResizeSource(), full, TextOf(width), TextOf(height), filter, chosenFit);
   fullimage->Repaint();
   const uint32_t t1 = GetTickCount();
   const std::string elapsed = IntToStr(static_cast<uint32_t>(t1 - t0));
@@ -260,7 +277,8 @@ void TMainform::makewadbuttonClick() {
                       .hl = hl->isChecked(),
                       .edition = CurrentEdition()},
                      {script, batch, Memo1},
-                     ChosenColours()};
+                     ChosenColours(),
+                     alphaThreshold};
   bool started = false;
   MakeWadView view;
   view.refuse = [](const std::string& message) { ShowWarning(message); };
@@ -313,6 +331,80 @@ void TMainform::makewadbuttonClick() {
     throw;
   }
   fullimage->Repaint();
+}
+
+// ---- The picture: opening, its best size, fit and transparency -------------------------
+
+void TMainform::OpenPictureFile(const std::string& hostPath) {
+  if (!ShowPictureFile(hostPath)) {
+    ShowWarning("Vexilo cannot open " + hostPath + ": it reads BMP, PNG, JPEG, GIF and WebP "
+                "pictures.");
+    return;
+  }
+  FileListBoxClick();  // the preview of the file, as a click on it shows
+  loadbitmapbuttonClick();
+}
+
+void TMainform::Open1Click() {
+  const std::string file = Dialogs().OpenFile("Open a picture",
+                                              DosToHostPath(DirectoryListBox->Directory()),
+                                              PictureFileDialogFilter());
+  if (!file.empty()) OpenPictureFile(file);
+}
+
+void TMainform::bestsizebuttonClick() {
+  const TBitmap& loaded = ResizeSource();
+  if (fullimage->Picture().Bitmap().Empty() || loaded.Empty()) {
+    ShowWarning(SLoadBitmapFirst);
+    return;
+  }
+  const DecalSize best = BestDecalSize(loaded.Width(), loaded.Height(), CurrentEdition());
+  if (SetEntryText(width, IntToStr(best.width))) widthChange();
+  if (SetEntryText(height, IntToStr(best.height))) heightChange();
+  resizebutton->setEnabled(true);
+}
+
+void TMainform::FitChosen(PictureFit fit) { chosenFit = fit; }
+
+void TMainform::ReloadPicture() {
+  if (BitmapFileName.empty()) return;
+  LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap(),
+              keyColour);
+  LoadedPicture.Assign(nullptr);
+  fullimage->Repaint();
+  resizebutton->setEnabled(true);
+  ShowImageSizePanel();
+}
+
+void TMainform::KeyColour1Click() {
+  const ChosenColour start = keyColour ? ChosenColour{keyColour->red, keyColour->green, keyColour->blue}
+                                       : ChosenColour{0, 255, 0};
+  const auto chosen = Dialogs().ChooseColour("Transparent colour", start);
+  if (!chosen) return;
+  keyColour = KeyColour{chosen->red, chosen->green, chosen->blue};
+  NoKeyColour1->setEnabled(true);
+  ReloadPicture();
+}
+
+void TMainform::NoKeyColour1Click() {
+  keyColour.reset();
+  NoKeyColour1->setEnabled(false);
+  ReloadPicture();
+}
+
+void TMainform::AlphaThreshold1Click() {
+  const auto value = Dialogs().AskNumber(
+      "Transparency threshold",
+      "Pixels less opaque than this percentage are see-through in the logo:", alphaThreshold, 0,
+      100);
+  if (value) alphaThreshold = *value;
+}
+
+void TMainform::RememberPlaces() {
+  RememberedPlaces places;
+  if (!BitmapFileName.empty()) places.pictureFolder = DosToHostPath(ExtractFileDir(BitmapFileName));
+  if (GameDirLocated) places.gameFolder = DosToHostPath(GameDir);
+  WriteRememberedPlaces(places);
 }
 
 // ---- Other windows and leaving -------------------------------------------------------------

@@ -2,7 +2,12 @@
 // of every control to its handler.
 #include "app/unit1_mainform.h"
 
+#include <functional>
+
 #include <QActionGroup>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -13,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/picture_file_mask.h"
 #include "platform/dospath.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -63,6 +69,43 @@ QLineEdit* MakeSizeEntry(QWidget* parent, int left, int top) {
   return entry;
 }
 
+// Takes a dragged file over the window, and hands a dropped one on by its host path.
+class PictureDropFilter : public QObject {
+ public:
+  PictureDropFilter(QObject* parent, std::function<void(const std::string&)> dropped)
+      : QObject(parent), dropped_(std::move(dropped)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+      auto* drag = static_cast<QDropEvent*>(event);
+      if (LocalFile(drag->mimeData()).isEmpty()) return false;
+      drag->acceptProposedAction();
+      return true;
+    }
+    if (event->type() == QEvent::Drop) {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QString file = LocalFile(drop->mimeData());
+      if (file.isEmpty()) return false;
+      drop->acceptProposedAction();
+      dropped_(file.toStdString());
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  // The first local file of a drag; empty for anything else.
+  static QString LocalFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls()) return {};
+    for (const QUrl& url : data->urls())
+      if (url.isLocalFile()) return url.toLocalFile();
+    return {};
+  }
+
+  std::function<void(const std::string&)> dropped_;
+};
+
 }  // namespace
 
 TMainform::TMainform() {
@@ -87,7 +130,7 @@ void TMainform::CreateControls() {
   DirectoryListBox = Place(new TDirectoryListBox(loadfilepanel), 8, 8, 161, 97);
   DriveComboBox = Place(new TDriveComboBox(loadfilepanel), 8, 112, 161, 21);
   FileListBox = Place(new TFileListBox(loadfilepanel), 176, 8, 161, 125);
-  FileListBox->SetMask("*.bmp");
+  FileListBox->SetMask(PictureFileMask());
   previewpanel = Place(new TPanel(loadfilepanel), 344, 8, 132, 100);
   previewpanel->SetCaption("Preview");
   previewpanel->SetBevels(TPanel::Bevel::Raised, TPanel::Bevel::Lowered);
@@ -107,6 +150,9 @@ void TMainform::CreateControls() {
   widthcombo = MakeSizeList(Panel1, 152, 8);
   heightcombo = MakeSizeList(Panel1, 152, 32);
   Label7 = Place(new TLabel(Panel1), 88, 58, 57, 17);
+  bestsizebutton = MakeButton(Panel1, "Best si&ze", 152, 56, 97, 23);
+  bestsizebutton->setToolTip(QStringLiteral(
+      "The size the game takes that is nearest the loaded picture's shape"));
 
   // The main picture, the working picture and the hidden lists.
   // The picture box keeps room for the tallest logo (256 pixels) below the result rows.
@@ -165,6 +211,9 @@ void TMainform::CreateControls() {
 
   // MainMenu1.
   File1 = MenuBar()->addMenu(QStringLiteral("&File"));
+  Open1 = File1->addAction(QStringLiteral("&Open picture..."));
+  Open1->setShortcut(QKeySequence::Open);
+  File1->addSeparator();
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
   Info1 = MenuBar()->addMenu(QStringLiteral("&Info"));
   Help1 = Info1->addAction(QStringLiteral("&Help"));
@@ -192,6 +241,24 @@ void TMainform::CreateControls() {
     Colours1->addAction(item);
   }
   ReducedColours1->setChecked(true);
+
+  Picture1 = MenuBar()->addMenu(QStringLiteral("&Picture"));
+  BestSize1 = Picture1->addAction(QStringLiteral("Best si&ze"));
+  Picture1->addSeparator();
+  auto* fits = new QActionGroup(Picture1);
+  FitStretch1 = fits->addAction(QStringLiteral("&Stretch to the size"));
+  FitCrop1 = fits->addAction(QStringLiteral("&Crop to the size's shape"));
+  FitPad1 = fits->addAction(QStringLiteral("&Pad with see-through bands"));
+  for (QAction* item : fits->actions()) {
+    item->setCheckable(true);
+    Picture1->addAction(item);
+  }
+  FitStretch1->setChecked(true);
+  Picture1->addSeparator();
+  KeyColour1 = Picture1->addAction(QStringLiteral("&Transparent colour..."));
+  NoKeyColour1 = Picture1->addAction(QStringLiteral("&No transparent colour"));
+  NoKeyColour1->setEnabled(false);
+  AlphaThreshold1 = Picture1->addAction(QStringLiteral("Transparency t&hreshold..."));
 }
 
 LogoColours TMainform::ChosenColours() const {
@@ -222,6 +289,15 @@ void TMainform::ConnectHandlers() {
   Connect(fgabutton, &QPushButton::clicked, w, [this] { fgabuttonClick(); });
   Connect(exitbutton, &QPushButton::clicked, w, [this] { exitbuttonClick(); });
   Connect(Exit1, &QAction::triggered, w, [this] { Exit1Click(); });
+  Connect(Open1, &QAction::triggered, w, [this] { Open1Click(); });
+  Connect(bestsizebutton, &QPushButton::clicked, w, [this] { bestsizebuttonClick(); });
+  Connect(BestSize1, &QAction::triggered, w, [this] { bestsizebuttonClick(); });
+  Connect(FitStretch1, &QAction::triggered, w, [this] { FitChosen(PictureFit::Stretch); });
+  Connect(FitCrop1, &QAction::triggered, w, [this] { FitChosen(PictureFit::Crop); });
+  Connect(FitPad1, &QAction::triggered, w, [this] { FitChosen(PictureFit::Pad); });
+  Connect(KeyColour1, &QAction::triggered, w, [this] { KeyColour1Click(); });
+  Connect(NoKeyColour1, &QAction::triggered, w, [this] { NoKeyColour1Click(); });
+  Connect(AlphaThreshold1, &QAction::triggered, w, [this] { AlphaThreshold1Click(); });
   Connect(Help1, &QAction::triggered, w, [this] { Help1Click(); });
   Connect(FAG1, &QAction::triggered, w, [this] { FAG1Click(); });
   Connect(About1, &QAction::triggered, w, [this] { About1Click(); });
@@ -233,4 +309,10 @@ void TMainform::ConnectHandlers() {
 
   DirectoryListBox->SetFileList(FileListBox);
   DriveComboBox->SetDirList(DirectoryListBox);
+
+  // A picture file dropped anywhere on the window is loaded.
+  Window()->setAcceptDrops(true);
+  Window()->installEventFilter(new PictureDropFilter(Window(), [this](const std::string& path) {
+    Guard([this, path] { OpenPictureFile(path); });
+  }));
 }

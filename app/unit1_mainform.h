@@ -13,6 +13,7 @@
 // ends the command and goes to the error display.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "decal/game_edition.h"
@@ -20,6 +21,8 @@
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/ui/form.h"
+#include "resample/load_command.h"
+#include "resample/picture_fit.h"
 
 class QAction;
 class QCheckBox;
@@ -67,6 +70,7 @@ class TMainform : public TForm {
   QComboBox* widthcombo;
   QComboBox* heightcombo;
   TLabel* Label7;
+  QPushButton* bestsizebutton;  // "Best si&ze": the entries take the best logo size
 
   TPanel* fullviewpanel;
   TImage* fullimage;
@@ -113,6 +117,7 @@ class TMainform : public TForm {
   TStatusBar* StatusBar;
 
   QMenu* File1;
+  QAction* Open1;  // the desktop's file dialog for a picture
   QAction* Exit1;
   QMenu* Info1;
   QAction* Help1;
@@ -128,6 +133,16 @@ class TMainform : public TForm {
   QAction* ReducedColours1;
   QAction* ClassicColours1;
   QAction* BestPalette1;
+  // The picture: its best size, how it meets a size of another shape (three exclusive
+  // items, stretch checked at start), a colour made see-through, the alpha threshold.
+  QMenu* Picture1;
+  QAction* BestSize1;
+  QAction* FitStretch1;
+  QAction* FitCrop1;
+  QAction* FitPad1;
+  QAction* KeyColour1;
+  QAction* NoKeyColour1;
+  QAction* AlphaThreshold1;
 
   // ---- Handlers ----
   void FormCreate();
@@ -159,6 +174,15 @@ class TMainform : public TForm {
   void resizebuttonClick();
   void makewadbuttonClick();
   void EditionChosen(EditionChoice choice);
+  void Open1Click();
+  void bestsizebuttonClick();
+  void FitChosen(PictureFit fit);
+  void KeyColour1Click();
+  void NoKeyColour1Click();
+  void AlphaThreshold1Click();
+  // A picture file dropped on the window or chosen in the file dialog (host path):
+  // browsed to and loaded as "&Load Bitmap" does.
+  void OpenPictureFile(const std::string& hostPath);
 
   // Bits per pixel of the main picture by its pixel format (device-dependent and custom
   // give 0).
@@ -178,6 +202,9 @@ class TMainform : public TForm {
   const std::string& GetGameDir() const { return GameDir; }
   const std::string& GetBitmapFileName() const { return BitmapFileName; }
   const std::string& GetProgramDir() const { return ProgramDir; }
+  PictureFit GetFit() const { return chosenFit; }
+  const std::optional<KeyColour>& GetKeyColour() const { return keyColour; }
+  int GetAlphaThreshold() const { return alphaThreshold; }
 
  protected:
   void FormShow() override;
@@ -194,12 +221,19 @@ class TMainform : public TForm {
   // The picture "&Resize" samples from: tempimage's bitmap, or the loaded picture kept
   // aside once a build has replaced it.
   const TBitmap& ResizeSource();
+  // Reads the loaded file again, as "&Load Bitmap" did (after the key colour changed).
+  void ReloadPicture();
+  // Keeps the picture folder and the game folder for the next run.
+  void RememberPlaces();
 
   EditionChoice editionChoice = EditionChoice::Automatic;
   bool GameDirLocated = false;
   std::string GameDir;
   std::string BitmapFileName;
   std::string ProgramDir;
+  PictureFit chosenFit = PictureFit::Stretch;
+  std::optional<KeyColour> keyColour;
+  int alphaThreshold = 50;
 
   // The loaded picture, kept when a build replaces tempimage's bitmap; empty until then.
   TBitmap LoadedPicture;

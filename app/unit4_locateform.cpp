@@ -72,6 +72,7 @@ void TLocateform::Button1Click() {
   Mainform->GameDir = folder;
   Mainform->GameDirLocated = true;
   Mainform->ShowEdition();
+  Mainform->RememberPlaces();
   Close();
 }
 

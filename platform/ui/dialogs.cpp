@@ -1,6 +1,9 @@
 #include "platform/ui/dialogs.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QString>
 
@@ -20,6 +23,31 @@ class QtDialogs final : public DialogService {
                     QString::fromStdString(text), QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
+  }
+
+  std::string OpenFile(const std::string& title, const std::string& startFolder,
+                       const std::string& filter) override {
+    return QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),
+                                        QString::fromStdString(startFolder),
+                                        QString::fromStdString(filter))
+        .toStdString();
+  }
+
+  std::optional<ChosenColour> ChooseColour(const std::string& title, ChosenColour start) override {
+    const QColor colour = QColorDialog::getColor(QColor(start.red, start.green, start.blue),
+                                                 nullptr, QString::fromStdString(title));
+    if (!colour.isValid()) return std::nullopt;
+    return ChosenColour{static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+                        static_cast<uint8_t>(colour.blue())};
+  }
+
+  std::optional<int> AskNumber(const std::string& title, const std::string& label, int value,
+                               int minimum, int maximum) override {
+    bool ok = false;
+    const int number = QInputDialog::getInt(nullptr, QString::fromStdString(title),
+                                            QString::fromStdString(label), value, minimum,
+                                            maximum, 1, &ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
   }
 };
 

@@ -56,12 +56,13 @@ void ProgramWindows::SetUp() {
   driveC_ = pattern;
   setenv("VEXILO_DRIVE_C", driveC_.c_str(), 1);
   // The Steam search and the backups look below these: scratch folders too.
-  for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
     const char* old = getenv(name);
     savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
   }
   setenv("HOME", (driveC_ + "/home").c_str(), 1);
   setenv("XDG_DATA_HOME", (driveC_ + "/data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (driveC_ + "/config").c_str(), 1);
   SetDialogService(&dialogs_);
   Restart();
 }

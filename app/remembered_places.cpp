@@ -1,0 +1,61 @@
+#include "app/remembered_places.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "decal/steam_game_search.h"
+#include "platform/file_replacement.h"
+
+namespace {
+
+constexpr const char* kPictureKey = "picture-folder";
+constexpr const char* kGameKey = "game-folder";
+constexpr size_t kMaxFileBytes = 64 * 1024;  // a few paths; anything larger is not ours
+
+std::string ConfigFolder() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/vexilo";
+  return HomeFolder() + "/.config/vexilo";
+}
+
+void AddLine(std::string& text, const char* key, const std::string& value) {
+  if (value.empty() || value.find_first_of("\r\n") != std::string::npos) return;
+  text += std::string(key) + "=" + value + "\n";
+}
+
+}  // namespace
+
+std::string RememberedPlacesFile() { return ConfigFolder() + "/places"; }
+
+RememberedPlaces ReadRememberedPlaces() {
+  RememberedPlaces places;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(RememberedPlacesFile(), error);
+  if (error || size > kMaxFileBytes) return places;
+  std::ifstream in(RememberedPlacesFile(), std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+    if (key == kPictureKey) places.pictureFolder = value;
+    if (key == kGameKey) places.gameFolder = value;
+  }
+  return places;
+}
+
+bool WriteRememberedPlaces(const RememberedPlaces& places) {
+  std::string text;
+  AddLine(text, kPictureKey, places.pictureFolder);
+  AddLine(text, kGameKey, places.gameFolder);
+  try {
+    std::error_code error;
+    std::filesystem::create_directories(ConfigFolder(), error);
+    ReplaceFile(RememberedPlacesFile(), text);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
