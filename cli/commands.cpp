@@ -13,7 +13,12 @@ const OptionSpec kFilter{"filter", true, "NAME",
 
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands = {
-      {"copy", "IN.bmp OUT.bmp", "read a BMP file and write it again", {}, {}, RunCopy},
+      {"copy",
+       "IN OUT.bmp",
+       "read a picture file (BMP, PNG, JPEG, GIF or WebP) and write it as a BMP file",
+       {},
+       {},
+       RunCopy},
       {"resize",
        "IN.bmp OUT.bmp",
        "resize a picture as the window's Resize button does",

@@ -206,6 +206,11 @@ class TBitmap : public TGraphic {
   // Replace the pixels by a copy of a GDI bitmap (not taken over).
   void AssignHandle(HBITMAP bitmap);
 
+  // Swaps pixels, size, pixel and alpha format with other, without a copy; each
+  // bitmap keeps its own canvas and device context, which then show the new pixels.
+  // A reader fills a local bitmap and hands it over only once it is complete.
+  void Exchange(TBitmap& other);
+
  protected:
   void AssignTo(TPersistent* dest) const override;
 

@@ -133,6 +133,14 @@ struct TBitmap::Impl {
     }
   }
 
+  // Points the canvas's device context at the pixels held now (or at none).
+  void SelectHandle() {
+    if (dc) SelectObject(dc, handle ? handle.get() : stock);
+  }
+  void DeselectHandle() {
+    if (dc) SelectObject(dc, stock);
+  }
+
   // Takes over new pixels (or none) and keeps the canvas on them.
   void Replace(OwnedBitmap bitmap) {
     if (dc) SelectObject(dc, bitmap ? bitmap.get() : stock);
@@ -356,4 +364,21 @@ void TBitmap::AssignHandle(HBITMAP bitmap) {
   }
   impl_->Replace(Duplicate(*bitmap));
   Changed();
+}
+
+void TBitmap::Exchange(TBitmap& other) {
+  if (&other == this) return;
+  // A GDI bitmap is selected into one device context at a time: both let go first.
+  impl_->DeselectHandle();
+  other.impl_->DeselectHandle();
+  std::swap(impl_->handle, other.impl_->handle);
+  std::swap(impl_->width, other.impl_->width);
+  std::swap(impl_->height, other.impl_->height);
+  std::swap(impl_->formatGiven, other.impl_->formatGiven);
+  std::swap(impl_->alphaFormat, other.impl_->alphaFormat);
+  std::swap(impl_->format, other.impl_->format);
+  impl_->SelectHandle();
+  other.impl_->SelectHandle();
+  Changed();
+  other.Changed();
 }

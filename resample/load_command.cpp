@@ -1,8 +1,11 @@
 #include "resample/load_command.h"
 
-void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture) {
-  mainPicture.LoadFromFile(fileName);
-  workingPicture.LoadFromFile(fileName);
+#include "picture_formats/picture_files.h"
+
+void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
+                 int hintWidth, int hintHeight) {
+  LoadPictureFile(fileName, workingPicture, hintWidth, hintHeight);
+  mainPicture.Assign(&workingPicture);
   if (mainPicture.PixelFormat() == TPixelFormat::pf1bit)
     mainPicture.SetPixelFormat(TPixelFormat::pf8bit);
 }

@@ -12,8 +12,11 @@ inline constexpr const char* SSelectBitmapFirst = "Please select a Bitmap first!
 inline constexpr const char* SEmptyBitmap = "Bitmap is 0x0 and 0 bytes!";
 inline constexpr const char* SLoadBitmapFirst = "Please load a Bitmap first!";
 
-// Both pictures read the file: the working picture keeps it as it is (the resize reads
-// from it), the main picture is what is shown, resized and built; a 1-bit main picture
-// becomes 8 bits so that a resize into it can hold more than two colours. The reader's
-// errors (EInvalidGraphic, EFOpenError, ...) pass to the caller.
-void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture);
+// The file is read once (LoadPictureFile: BMP, PNG, JPEG, GIF, WebP) into the working
+// picture, which keeps it as it is (the resize reads from it); the main picture, a copy,
+// is what is shown, resized and built; a 1-bit main picture becomes 8 bits so that a
+// resize into it can hold more than two colours. The hint is the size the picture will
+// be resized to (a JPEG may then be decoded smaller); 0, 0 reads it whole. The reader's
+// errors (EInvalidGraphic, EFOpenError, ...) pass to the caller, both pictures unchanged.
+void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
+                 int hintWidth = 0, int hintHeight = 0);
