@@ -92,7 +92,7 @@ void MakePng() {
       a.insert(a.end(), {p.r, p.g, p.b});
       b.insert(b.end(), {p.r, p.g, p.b, p.a});
       c.push_back(static_cast<uint8_t>(Index(x, y)));
-      const uint16_t v = static_cast<uint16_t>((x * 10 + y * 3) * 257);
+      const uint16_t v = static_cast<uint16_t>(GreyLevel(x, y) * 257);
       d.insert(d.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
     }
     rgb.push_back(a);

@@ -29,6 +29,9 @@ inline Bgra ColourWithOpacity(int x, int y) {
   return c;
 }
 
+// The grey pattern (16-bit PNG: stored as level * 257, whose high byte is the level).
+inline uint8_t GreyLevel(int x, int y) { return static_cast<uint8_t>(9 * x + 2 * y); }
+
 // The indexed pattern (GIF, PNG palette): 64 colours, index 0 see-through where a file
 // has transparency.
 inline constexpr int kPaletteSize = 64;
