@@ -1,5 +1,6 @@
 #include "imaging/picture_file_graphic.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>

@@ -11,6 +11,7 @@
 #include <jerror.h>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/exif_orientation.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -49,6 +50,7 @@ bool ReadHeader(jpeg_decompress_struct* info, JpegErrors* errors, const uint8_t*
                 size_t size) {
   if (setjmp(errors->jump)) return false;
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));
+  jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);  // Exif, for the orientation
   jpeg_read_header(info, TRUE);
   return true;
 }
@@ -87,6 +89,14 @@ void InkToColour(uint8_t* row, int width, bool inverted) {
     row[2] = static_cast<uint8_t>((c * k + 127) / 255);
     row[3] = 255;
   }
+}
+
+int OrientationOf(const jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+    const int orientation = ExifOrientation({marker->data, marker->data_length});
+    if (orientation != 1) return orientation;
+  }
+  return 1;
 }
 
 struct Decompressor {
@@ -128,8 +138,12 @@ void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, 
   // The size is judged before anything is decoded or allocated.
   const int64_t width = info->image_width, height = info->image_height;
   CheckPictureSize(kFormat, width, height);
-  const int denominator = JpegScaleDenominator(static_cast<int>(width), static_cast<int>(height),
-                                               hintWidth, hintHeight);
+  // The hint is for the picture as shown, turned upright.
+  const int orientation = OrientationOf(*info);
+  const bool quarter = OrientationTurnsQuarter(orientation);
+  const int denominator =
+      JpegScaleDenominator(static_cast<int>(quarter ? height : width),
+                           static_cast<int>(quarter ? width : height), hintWidth, hintHeight);
   if (!PrepareOutput(info, &errors, static_cast<unsigned>(denominator)))
     RefusePicture(kFormat, errors.message);
   NewDecodedPicture(bitmap, kFormat, info->output_width, info->output_height);
@@ -143,4 +157,5 @@ void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, 
     for (JSAMPROW row : rows)
       InkToColour(row, static_cast<int>(info->output_width), info->saw_Adobe_marker != 0);
   SetPictureTransparency(bitmap, false);
+  ApplyOrientation(bitmap, orientation);
 }

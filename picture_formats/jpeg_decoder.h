@@ -13,8 +13,9 @@
 int JpegScaleDenominator(int width, int height, int hintWidth, int hintHeight);
 
 // Colour, greyscale and CMYK/YCCK files (converted), baseline or progressive; the
-// picture is opaque (afIgnored). With a hint the picture comes out scaled down as
-// JpegScaleDenominator says. A damaged or truncated file raises EInvalidGraphic
+// picture is opaque (afIgnored) and turned upright by its Exif orientation. With a
+// hint (for the upright picture) it comes out scaled down as JpegScaleDenominator
+// says. A damaged or truncated file raises EInvalidGraphic
 // "JPEG image is not valid: <reason>"; bitmap is then left in no particular state.
 void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth = 0,
                 int hintHeight = 0);

@@ -122,7 +122,13 @@ void MakePng() {
 // ---- JPEG ---------------------------------------------------------------------------
 
 // samples: width * components bytes per row, top first.
-Bytes EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components, const Bytes& samples) {
+// The Exif block of a camera that held the phone turned: orientation 6 (little-endian
+// TIFF, one directory entry).
+const Bytes kExifOrientation6 = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', '*', 0, 8, 0, 0, 0,
+                                 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+
+Bytes EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components, const Bytes& samples,
+                 const Bytes& exif = {}) {
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -139,6 +145,8 @@ Bytes EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components, con
   for (int c = 0; c < info.num_components; ++c)  // no chroma subsampling: sharper colours
     info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
   jpeg_start_compress(&info, TRUE);
+  if (!exif.empty())
+    jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(samples.data() + info.next_scanline * width * components);
     jpeg_write_scanlines(&info, &row, 1);
@@ -162,6 +170,7 @@ void MakeJpeg() {
     }
   const Bytes good = EncodeJpeg(kWidth, kHeight, JCS_RGB, 3, rgb);
   Save("jpeg/rgb.jpg", good);
+  Save("jpeg/exif-rotated.jpg", EncodeJpeg(kWidth, kHeight, JCS_RGB, 3, rgb, kExifOrientation6));
   Save("jpeg/grey.jpg", EncodeJpeg(kWidth, kHeight, JCS_GRAYSCALE, 1, grey));
   Save("jpeg/cmyk.jpg", EncodeJpeg(kWidth, kHeight, JCS_CMYK, 4, cmyk));
   Bytes scaling;
