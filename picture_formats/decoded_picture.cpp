@@ -30,8 +30,7 @@ void NewDecodedPicture(TBitmap& bitmap, std::string_view format, int64_t width, 
   CheckPictureSize(format, width, height);
   bitmap.Assign(nullptr);
   bitmap.SetPixelFormat(TPixelFormat::pf32bit);
-  bitmap.SetWidth(static_cast<int>(width));
-  bitmap.SetHeight(static_cast<int>(height));
+  bitmap.SetSizeForOverwrite(static_cast<int>(width), static_cast<int>(height));
 }
 
 void SetPictureTransparency(TBitmap& bitmap, bool transparent) {

@@ -19,8 +19,9 @@ inline constexpr const char* SInvalidPicture = "%s image is not valid: %s";
 // Refuses a picture larger than picture_limits.h allows (a side below 1 too).
 void CheckPictureSize(std::string_view format, int64_t width, int64_t height);
 
-// Makes bitmap a pf32bit picture of width x height whose pixels the decoder will
-// overwrite, after checking the size against picture_limits.h (a refusal names it).
+// Makes bitmap a pf32bit picture of width x height whose pixels are undefined until
+// the decoder overwrites every one, after checking the size against picture_limits.h
+// (a refusal names it).
 void NewDecodedPicture(TBitmap& bitmap, std::string_view format, int64_t width, int64_t height);
 
 // Sets the alpha format; an opaque picture's alpha bytes must already be 255.

@@ -63,8 +63,7 @@ void ApplyOrientation(TBitmap& bitmap, int orientation) {
   const bool quarter = OrientationTurnsQuarter(orientation);
   TBitmap turned;
   turned.SetPixelFormat(bitmap.PixelFormat());
-  turned.SetWidth(quarter ? height : width);
-  turned.SetHeight(quarter ? width : height);
+  turned.SetSizeForOverwrite(quarter ? height : width, quarter ? width : height);
   const int bytes = bitmap.BitCount() / 8;  // the decoders' 32-bit pictures
   for (int sy = 0; sy < height; ++sy) {
     const uint8_t* from = bitmap.ScanLine(sy);

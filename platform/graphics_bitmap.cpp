@@ -243,6 +243,25 @@ void TBitmap::SetHeight(int value) {
   Changed();
 }
 
+void TBitmap::SetSizeForOverwrite(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width > 0 && height > 0) {
+    const StorageFormat& f = impl_->format;
+    const bool anyMask = (f.masks[0] | f.masks[1] | f.masks[2]) != 0;
+    OwnedBitmap bitmap(gdi::NewBitmap(width, height, f.bitCount, f.isDib, f.colors,
+                                      anyMask ? f.masks : nullptr, false));
+    if (!bitmap) throw EOutOfMemory(SOutOfMemory);
+    impl_->Replace(std::move(bitmap));
+  } else {
+    impl_->Replace(nullptr);
+  }
+  impl_->width = width;
+  impl_->height = height;
+  impl_->alphaFormat = TAlphaFormat::afIgnored;
+  Changed();
+}
+
 TPixelFormat TBitmap::PixelFormat() const {
   return impl_->formatGiven ? PixelFormatOf(impl_->format) : TPixelFormat::pfDevice;
 }

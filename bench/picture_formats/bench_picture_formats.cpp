@@ -11,7 +11,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,9 +111,12 @@ void LoadPng(benchmark::State& state) {
 }
 BENCHMARK(LoadPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// libpng alone: the file's own rows (R, G, B), no transforms, into a new buffer.
+// libpng alone: the file's own rows (R, G, B), no transforms, into a buffer made once
+// (as the pixel memory LoadPictureFile takes is kept for the next picture of its size:
+// neither pays the page faults of fresh memory in the loop).
 void LibpngDecode(benchmark::State& state) {
   const std::string& path = TestPhotos().png;
+  std::vector<uint8_t> pixels(size_t{kWidth} * kHeight * 3);
   for (auto _ : state) {
     FILE* file = std::fopen(path.c_str(), "rb");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -123,13 +125,12 @@ void LibpngDecode(benchmark::State& state) {
     png_read_info(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    std::unique_ptr<uint8_t[]> pixels(new uint8_t[rowBytes * height]);
     std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.get() + rowBytes * y;
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + rowBytes * y;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(file);
-    benchmark::DoNotOptimize(pixels.get());
+    benchmark::DoNotOptimize(pixels.data());
   }
 }
 BENCHMARK(LibpngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -145,11 +146,13 @@ void LoadJpeg(benchmark::State& state) {
 }
 BENCHMARK(LoadJpeg)->Args({0, 0})->Args({kHintWidth, kHintHeight})->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// libjpeg alone: R, G, B rows into a new buffer, at the scale LoadJpeg takes for the hint.
+// libjpeg alone: R, G, B rows into a buffer made once, at the scale LoadJpeg takes for
+// the hint, as many rows per call as the library gives.
 void LibjpegDecode(benchmark::State& state) {
   const std::string& path = TestPhotos().jpeg;
   const unsigned denominator = static_cast<unsigned>(
       JpegScaleDenominator(kWidth, kHeight, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  std::vector<uint8_t> pixels(size_t{kWidth} * kHeight * 3);
   for (auto _ : state) {
     FILE* file = std::fopen(path.c_str(), "rb");
     jpeg_decompress_struct info{};
@@ -163,15 +166,15 @@ void LibjpegDecode(benchmark::State& state) {
     info.scale_denom = denominator;
     jpeg_start_decompress(&info);
     const size_t rowBytes = size_t{info.output_width} * 3;
-    std::unique_ptr<uint8_t[]> pixels(new uint8_t[rowBytes * info.output_height]);
-    while (info.output_scanline < info.output_height) {
-      JSAMPROW row = pixels.get() + rowBytes * info.output_scanline;
-      jpeg_read_scanlines(&info, &row, 1);
-    }
+    std::vector<JSAMPROW> rows(info.output_height);
+    for (JDIMENSION y = 0; y < info.output_height; ++y) rows[y] = pixels.data() + rowBytes * y;
+    while (info.output_scanline < info.output_height)
+      jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
+                          info.output_height - info.output_scanline);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
-    benchmark::DoNotOptimize(pixels.get());
+    benchmark::DoNotOptimize(pixels.data());
   }
 }
 BENCHMARK(LibjpegDecode)->Args({0, 0})->Args({kHintWidth, kHintHeight})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -347,6 +347,27 @@ TEST(BitmapTest, ExchangeSwapsPixelsAndFormatsButKeepsEachCanvas) {
   EXPECT_TRUE(a.Empty());
 }
 
+TEST(BitmapTest, SizeForOverwriteKeepsTheFormatAndGivesWholeRows) {
+  TBitmap b;
+  b.SetPixelFormat(TPixelFormat::pf32bit);
+  b.SetAlphaFormat(TAlphaFormat::afDefined);
+  int changes = 0;
+  b.OnChange = [&] { ++changes; };
+  b.SetSizeForOverwrite(5, 3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(b.Width(), 5);
+  EXPECT_EQ(b.Height(), 3);
+  EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf32bit);
+  EXPECT_EQ(b.AlphaFormat(), TAlphaFormat::afIgnored);
+  ASSERT_EQ(b.RowSize(), 20);
+  for (int y = 0; y < 3; ++y) std::memset(b.ScanLine(y), 0x40 + y, 20);
+  EXPECT_EQ(b.Canvas().Pixel(4, 2), RGBColor(0x42, 0x42, 0x42));
+  b.SetSizeForOverwrite(0, 7);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.Height(), 7);
+  EXPECT_EQ(b.Canvas().Pixel(0, 0), clNone);
+}
+
 TEST(BitmapTest, DrawStretchesIntoCanvas) {
   TBitmap src;
   src.SetPixelFormat(TPixelFormat::pf24bit);
