@@ -24,6 +24,7 @@
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/game_folder.h"
+#include "picture_formats/picture_files.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
 #include "platform/ui/controls.h"
@@ -113,7 +114,7 @@ void TMainform::ShowImageSizePanel() {
 void TMainform::FileListBoxClick() {
   previewpanel->SetCaption("");
   TBitmap& preview = previewimage->Picture().Bitmap();
-  preview.LoadFromFile(FileListBox->FileName());
+  LoadPictureFile(FileListBox->FileName(), preview);
   imagesize->setText(Q("Size: " + IntToStr(preview.Width()) + " x " + IntToStr(preview.Height())));
   previewimage->SetStretch(preview.Width() > previewimage->width());
 }
@@ -341,7 +342,6 @@ void TMainform::OpenPictureFile(const std::string& hostPath) {
                 "pictures.");
     return;
   }
-  FileListBoxClick();  // the preview of the file, as a click on it shows
   loadbitmapbuttonClick();
 }
 

@@ -24,7 +24,12 @@ const OptionSpec kEdition{"edition", true, "steam|original",
 
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands = {
-      {"copy", "IN.bmp OUT.bmp", "read a BMP file and write it again", {}, {}, RunCopy},
+      {"copy",
+       "IN OUT.bmp",
+       "read a picture file (BMP, PNG, JPEG, GIF or WebP) and write it as a BMP file",
+       {},
+       {},
+       RunCopy},
       {"resize",
        "IN OUT.bmp",
        "resize a picture as the window's Resize button does",

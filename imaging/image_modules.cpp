@@ -6,6 +6,7 @@
 #include "colour/default_palettes.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
+#include "imaging/picture_file_graphic.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -50,6 +51,11 @@ void StartImageModules() {
     State().formats.clear();
     TPicture::RegisterClipboardFormat(CF_BITMAP, &TDibGraphic::StaticClass());
     RegisterImageFileFormat("BMP", "Bitmap file", &TBitmapGraphic::StaticClass());
+    RegisterImageFileFormat("PNG", "PNG picture", &TPngGraphic::StaticClass());
+    RegisterImageFileFormat("JPG", "JPEG picture", &TJpegGraphic::StaticClass());
+    RegisterImageFileFormat("JPEG", "JPEG picture", &TJpegGraphic::StaticClass());
+    RegisterImageFileFormat("GIF", "GIF picture", &TGifGraphic::StaticClass());
+    RegisterImageFileFormat("WEBP", "WebP picture", &TWebpGraphic::StaticClass());
   } catch (...) {
     Teardown();
     State().starts = 0;

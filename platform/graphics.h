@@ -159,6 +159,11 @@ class TBitmap : public TGraphic {
   // below 1 with the other above 0 gives an empty bitmap of that size (no pixels).
   void SetWidth(int value) override;
   void SetHeight(int value) override;
+  // New pixels of width x height in the bitmap's pixel format, their contents undefined:
+  // for a reader that writes every byte of every row next (a picture file's decoder),
+  // without first clearing and whitening memory it overwrites. The alpha format becomes
+  // afIgnored; a side below 1 gives an empty bitmap of that size.
+  void SetSizeForOverwrite(int width, int height);
 
   // pfDevice for a DDB (or RLE data held in the display's format), pf15bit for 16 bits
   // with 5-5-5 masks, pfCustom for other 16/32-bit masks.
@@ -205,6 +210,11 @@ class TBitmap : public TGraphic {
 
   // Replace the pixels by a copy of a GDI bitmap (not taken over).
   void AssignHandle(HBITMAP bitmap);
+
+  // Swaps pixels, size, pixel and alpha format with other, without a copy; each
+  // bitmap keeps its own canvas and device context, which then show the new pixels.
+  // A reader fills a local bitmap and hands it over only once it is complete.
+  void Exchange(TBitmap& other);
 
  protected:
   void AssignTo(TPersistent* dest) const override;

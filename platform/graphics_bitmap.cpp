@@ -133,6 +133,14 @@ struct TBitmap::Impl {
     }
   }
 
+  // Points the canvas's device context at the pixels held now (or at none).
+  void SelectHandle() {
+    if (dc) SelectObject(dc, handle ? handle.get() : stock);
+  }
+  void DeselectHandle() {
+    if (dc) SelectObject(dc, stock);
+  }
+
   // Takes over new pixels (or none) and keeps the canvas on them.
   void Replace(OwnedBitmap bitmap) {
     if (dc) SelectObject(dc, bitmap ? bitmap.get() : stock);
@@ -232,6 +240,25 @@ void TBitmap::SetHeight(int value) {
     impl_->Replace(nullptr);
   }
   impl_->height = value;
+  Changed();
+}
+
+void TBitmap::SetSizeForOverwrite(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width > 0 && height > 0) {
+    const StorageFormat& f = impl_->format;
+    const bool anyMask = (f.masks[0] | f.masks[1] | f.masks[2]) != 0;
+    OwnedBitmap bitmap(gdi::NewBitmap(width, height, f.bitCount, f.isDib, f.colors,
+                                      anyMask ? f.masks : nullptr, false));
+    if (!bitmap) throw EOutOfMemory(SOutOfMemory);
+    impl_->Replace(std::move(bitmap));
+  } else {
+    impl_->Replace(nullptr);
+  }
+  impl_->width = width;
+  impl_->height = height;
+  impl_->alphaFormat = TAlphaFormat::afIgnored;
   Changed();
 }
 
@@ -356,4 +383,21 @@ void TBitmap::AssignHandle(HBITMAP bitmap) {
   }
   impl_->Replace(Duplicate(*bitmap));
   Changed();
+}
+
+void TBitmap::Exchange(TBitmap& other) {
+  if (&other == this) return;
+  // A GDI bitmap is selected into one device context at a time: both let go first.
+  impl_->DeselectHandle();
+  other.impl_->DeselectHandle();
+  std::swap(impl_->handle, other.impl_->handle);
+  std::swap(impl_->width, other.impl_->width);
+  std::swap(impl_->height, other.impl_->height);
+  std::swap(impl_->formatGiven, other.impl_->formatGiven);
+  std::swap(impl_->alphaFormat, other.impl_->alphaFormat);
+  std::swap(impl_->format, other.impl_->format);
+  impl_->SelectHandle();
+  other.impl_->SelectHandle();
+  Changed();
+  other.Changed();
 }

@@ -14,10 +14,12 @@ inline constexpr const char* SSelectBitmapFirst = "Please select a Bitmap first!
 inline constexpr const char* SEmptyBitmap = "Bitmap is 0x0 and 0 bytes!";
 inline constexpr const char* SLoadBitmapFirst = "Please load a Bitmap first!";
 
-// Both pictures read the file: the working picture keeps it as it is (the resize reads
-// from it), the main picture is what is shown, resized and built; a 1-bit main picture
-// becomes 8 bits so that a resize into it can hold more than two colours. The reader's
-// errors (EInvalidGraphic, EFOpenError, ...) pass to the caller.
+// The file is read once (LoadPictureFile: BMP, PNG, JPEG, GIF, WebP) into the working
+// picture, which keeps it as it is (the resize reads from it); the main picture, a copy,
+// is what is shown, resized and built; a 1-bit main picture becomes 8 bits so that a
+// resize into it can hold more than two colours. The hint is the size the picture will
+// be resized to (a JPEG may then be decoded smaller); 0, 0 reads it whole. The reader's
+// errors (EInvalidGraphic, EFOpenError, ...) pass to the caller, both pictures unchanged.
 //
 // A picture with alpha that is fully opaque everywhere is taken as an opaque picture.
 // With a key colour, the pixels of exactly that colour become see-through in both
@@ -26,4 +28,5 @@ struct KeyColour {
   uint8_t red = 0, green = 0, blue = 0;
 };
 void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
-                 std::optional<KeyColour> keyColour = std::nullopt);
+                 std::optional<KeyColour> keyColour = std::nullopt, int hintWidth = 0,
+                 int hintHeight = 0);

@@ -1,5 +1,8 @@
 #include "platform/ui/image.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <QPainter>
 #include <cstring>
 
@@ -45,6 +48,34 @@ QRect TImage::PictureRect() const {
   if (!center_) return {0, 0, w, h};
   // Integer halves truncated towards zero, as the platform centres.
   return {(width() - w) / 2, (height() - h) / 2, w, h};
+}
+
+namespace {
+
+// The light and dark squares behind a see-through picture, as image programs show it.
+constexpr int kCheckSide = 8;
+constexpr uint32_t kLightCheck = 255, kDarkCheck = 204;
+
+}  // namespace
+
+void TImage::ShowOverChecks(const TBitmap& bitmap, const QRect& target, const QRect& shown) {
+  const int bw = bitmap.Width(), bh = bitmap.Height();
+  for (int y = shown.top(); y <= shown.bottom(); ++y) {
+    const int sy = static_cast<int>(static_cast<int64_t>(y - target.top()) * bh / target.height());
+    const uint8_t* row = bitmap.ScanLine(std::clamp(sy, 0, bh - 1));
+    auto* dst = reinterpret_cast<uint32_t*>(cache_.scanLine(y));
+    for (int x = shown.left(); x <= shown.right(); ++x) {
+      const int sx = static_cast<int>(static_cast<int64_t>(x - target.left()) * bw / target.width());
+      const uint32_t a = row[4 * std::clamp(sx, 0, bw - 1) + 3];
+      const uint32_t check = ((x / kCheckSide + y / kCheckSide) & 1) ? kDarkCheck : kLightCheck;
+      uint32_t out = 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (dst[x] >> shift) & 0xFF;
+        out |= ((c * a + check * (255 - a) + 127) / 255) << shift;
+      }
+      dst[x] = out;
+    }
+  }
 }
 
 void TImage::Render() {
@@ -93,6 +124,9 @@ void TImage::Render() {
     auto* dst = reinterpret_cast<uint32_t*>(cache_.scanLine(y));
     for (int x = shown.left(); x <= shown.right(); ++x) dst[x] = src[x] | 0xFF000000u;
   }
+  if (const auto* bitmap = dynamic_cast<const TBitmap*>(graphic);
+      bitmap != nullptr && bitmap->AlphaFormat() == TAlphaFormat::afDefined)
+    ShowOverChecks(*bitmap, target, shown);
   DeleteObject(surface);
   DeleteDC(dc);
 }

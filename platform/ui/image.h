@@ -41,6 +41,8 @@ class TImage : public QWidget {
  private:
   void Invalidate();
   void Render();
+  // A picture with alpha shows over light and dark squares where it is see-through.
+  void ShowOverChecks(const TBitmap& bitmap, const QRect& target, const QRect& shown);
 
   TPicture picture_;
   bool stretch_ = false;

@@ -79,11 +79,12 @@ TEST_F(MainWindow, StartState) {
   EXPECT_EQ(m.widthcombo->count(), 16);
   EXPECT_EQ(m.heightcombo->itemText(15), "256");
   EXPECT_EQ(m.width->maxLength(), 5);
-  // The folder list shows "c:\" and made it current before the locator was created.
+  // The folder list made "c:\" current before the locator was created; with no home
+  // folder and no picture folder from an earlier run, it stays there.
   EXPECT_EQ(m.DirectoryListBox->Directory(), "c:\\");
   EXPECT_EQ(GetCurrentDir(), "c:\\");
   EXPECT_EQ(Locateform->DirectoryListBox1->Directory(), "c:\\");
-  EXPECT_EQ(m.FileListBox->Mask(), "*.bmp");
+  EXPECT_EQ(m.FileListBox->Mask(), "*.bmp;*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.webp");
   EXPECT_EQ(m.log.Count(), 9);
   EXPECT_TRUE(dialogs_.boxes.empty());
 }
@@ -92,8 +93,18 @@ TEST_F(MainWindow, MenuHoldsItsItemsInOrder) {
   TMainform& m = *Mainform;
   EXPECT_EQ(m.File1->title(), "&File");
   EXPECT_EQ(m.Info1->title(), "&Info");
-  ASSERT_EQ(m.File1->actions().size(), 1);
-  EXPECT_EQ(m.File1->actions()[0]->text(), "E&xit");
+  ASSERT_EQ(m.File1->actions().size(), 3);
+  EXPECT_EQ(m.File1->actions()[0]->text(), "&Open picture...");
+  EXPECT_TRUE(m.File1->actions()[1]->isSeparator());
+  EXPECT_EQ(m.File1->actions()[2]->text(), "E&xit");
+  QStringList picture;
+  for (const QAction* item : m.Picture1->actions()) picture << item->text();
+  EXPECT_EQ(picture, (QStringList{"Best si&ze", "", "&Stretch to the size",
+                                  "&Crop to the size's shape", "&Pad with see-through bands", "",
+                                  "&Transparent colour...", "&No transparent colour",
+                                  "Transparency t&hreshold..."}));
+  EXPECT_TRUE(m.FitStretch1->isChecked());
+  EXPECT_FALSE(m.NoKeyColour1->isEnabled());
   ASSERT_EQ(m.Info1->actions().size(), 3);
   EXPECT_EQ(m.Info1->actions()[0]->text(), "&Help");
   EXPECT_EQ(m.Info1->actions()[1]->text(), "&F.A.G");

@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "colour/default_palettes.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "imaging/image_modules.h"
+#include "imaging/picture_file_graphic.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -627,19 +629,29 @@ TEST(ImageModulesLifetime, RegistrationsLiveBetweenStartAndEnd) {
     ImageModules outer;
     {
       ImageModules inner;  // nested start: no second registration
-      EXPECT_EQ(ImageFileFormats().size(), 1u);
+      EXPECT_EQ(ImageFileFormats().size(), 6u);
     }
     EXPECT_TRUE(DefaultPalettesExist());  // the outer guard still holds them
-    ASSERT_EQ(ImageFileFormats().size(), 1u);
-    EXPECT_EQ(ImageFileFormats()[0].extension, "BMP");
-    EXPECT_EQ(ImageFileFormats()[0].graphicClass, &TBitmapGraphic::StaticClass());
+    const std::vector<ImageFileFormat> expected = {
+        {"BMP", &TBitmapGraphic::StaticClass()}, {"PNG", &TPngGraphic::StaticClass()},
+        {"JPG", &TJpegGraphic::StaticClass()},   {"JPEG", &TJpegGraphic::StaticClass()},
+        {"GIF", &TGifGraphic::StaticClass()},    {"WEBP", &TWebpGraphic::StaticClass()},
+    };
+    ASSERT_EQ(ImageFileFormats().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(ImageFileFormats()[i].extension, expected[i].extension);
+      EXPECT_EQ(ImageFileFormats()[i].graphicClass, expected[i].graphicClass);
+    }
     EXPECT_EQ(TPicture::FileFormatClass("bmp"), &TBitmapGraphic::StaticClass());
     EXPECT_EQ(TPicture::FileFormatClass("BMP"), &TBitmapGraphic::StaticClass());
+    EXPECT_EQ(TPicture::FileFormatClass("jpeg"), &TJpegGraphic::StaticClass());
+    EXPECT_EQ(TPicture::FileFormatClass("WebP"), &TWebpGraphic::StaticClass());
     EXPECT_EQ(TPicture::ClipboardFormatClass(CF_BITMAP), &TDibGraphic::StaticClass());
   }
   EXPECT_FALSE(DefaultPalettesExist());
   EXPECT_TRUE(ImageFileFormats().empty());
   EXPECT_EQ(TPicture::FileFormatClass("bmp"), &TBitmap::StaticClass());
+  EXPECT_EQ(TPicture::FileFormatClass("png"), nullptr);
   EXPECT_NE(TPicture::ClipboardFormatClass(CF_BITMAP), &TDibGraphic::StaticClass());
   EXPECT_THROW(RegisterImageFileFormat("XYZ", "None", &TDibGraphic::StaticClass()),
                EVazodereError);

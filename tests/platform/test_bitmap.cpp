@@ -297,6 +297,77 @@ TEST(BitmapTest, AssignCopiesPixelsAndFormat) {
   EXPECT_TRUE(b.Empty());
 }
 
+// The hand-over of a finished picture: pixels, size and formats change places, while
+// each canvas (made before the exchange) draws on and reads its bitmap's new pixels.
+TEST(BitmapTest, ExchangeSwapsPixelsAndFormatsButKeepsEachCanvas) {
+  TBitmap a;
+  a.SetPixelFormat(TPixelFormat::pf32bit);
+  a.SetWidth(3);
+  a.SetHeight(2);
+  a.SetAlphaFormat(TAlphaFormat::afDefined);
+  a.Canvas().SetPixel(2, 1, kRed);
+  TBitmap b;
+  b.SetPixelFormat(TPixelFormat::pf8bit);
+  b.SetWidth(5);
+  b.SetHeight(4);
+  b.Canvas().SetPixel(0, 0, kBlue);
+  TCanvas* canvasA = &a.Canvas();
+  TCanvas* canvasB = &b.Canvas();
+  const HBITMAP pixelsA = a.Handle(), pixelsB = b.Handle();
+  int changes = 0;
+  a.OnChange = [&] { ++changes; };
+  b.OnChange = [&] { ++changes; };
+
+  a.Exchange(b);
+
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(a.Handle(), pixelsB);
+  EXPECT_EQ(b.Handle(), pixelsA);
+  EXPECT_EQ(&a.Canvas(), canvasA);
+  EXPECT_EQ(&b.Canvas(), canvasB);
+  EXPECT_EQ(a.Width(), 5);
+  EXPECT_EQ(a.Height(), 4);
+  EXPECT_EQ(a.PixelFormat(), TPixelFormat::pf8bit);
+  EXPECT_EQ(a.AlphaFormat(), TAlphaFormat::afIgnored);
+  EXPECT_EQ(a.Canvas().Pixel(0, 0), kBlue);
+  EXPECT_EQ(b.Width(), 3);
+  EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf32bit);
+  EXPECT_EQ(b.AlphaFormat(), TAlphaFormat::afDefined);
+  EXPECT_EQ(b.Canvas().Pixel(2, 1), kRed);
+  b.Canvas().SetPixel(0, 0, kBlue);  // the canvas draws on the pixels it now shows
+  EXPECT_EQ(b.Canvas().Pixel(0, 0), kBlue);
+
+  TBitmap empty;
+  a.Exchange(empty);  // with a bitmap of no pixels, whose canvas was never made
+  EXPECT_TRUE(a.Empty());
+  EXPECT_EQ(a.Canvas().Pixel(0, 0), clNone);
+  EXPECT_EQ(empty.Handle(), pixelsB);
+  EXPECT_EQ(empty.Canvas().Pixel(0, 0), kBlue);
+  a.Exchange(a);
+  EXPECT_TRUE(a.Empty());
+}
+
+TEST(BitmapTest, SizeForOverwriteKeepsTheFormatAndGivesWholeRows) {
+  TBitmap b;
+  b.SetPixelFormat(TPixelFormat::pf32bit);
+  b.SetAlphaFormat(TAlphaFormat::afDefined);
+  int changes = 0;
+  b.OnChange = [&] { ++changes; };
+  b.SetSizeForOverwrite(5, 3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(b.Width(), 5);
+  EXPECT_EQ(b.Height(), 3);
+  EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf32bit);
+  EXPECT_EQ(b.AlphaFormat(), TAlphaFormat::afIgnored);
+  ASSERT_EQ(b.RowSize(), 20);
+  for (int y = 0; y < 3; ++y) std::memset(b.ScanLine(y), 0x40 + y, 20);
+  EXPECT_EQ(b.Canvas().Pixel(4, 2), RGBColor(0x42, 0x42, 0x42));
+  b.SetSizeForOverwrite(0, 7);
+  EXPECT_TRUE(b.Empty());
+  EXPECT_EQ(b.Height(), 7);
+  EXPECT_EQ(b.Canvas().Pixel(0, 0), clNone);
+}
+
 TEST(BitmapTest, DrawStretchesIntoCanvas) {
   TBitmap src;
   src.SetPixelFormat(TPixelFormat::pf24bit);

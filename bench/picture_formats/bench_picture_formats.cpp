@@ -1,0 +1,182 @@
+// Decoding a 12-megapixel photo (4000 x 3000: smooth gradients plus noise, made at the
+// start into a temporary folder) through LoadPictureFile, against the libraries' own
+// plainest decode of the same file into a buffer: PNG with libpng, JPEG with libjpeg
+// at full size and at the scale a 96 x 128 hint chooses.
+#include <benchmark/benchmark.h>
+
+#include <png.h>
+#include <cstdio>
+// jpeglib.h wants size_t and FILE declared first.
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "picture_formats/jpeg_decoder.h"
+#include "picture_formats/picture_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+constexpr int kHintWidth = 96, kHintHeight = 128;
+
+// Rows of R, G, B: three gradients, each with its own noise of +-8.
+std::vector<uint8_t> PhotoLikeRows() {
+  std::vector<uint8_t> rgb(size_t{kWidth} * kHeight * 3);
+  uint32_t state = 12345;
+  size_t i = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const int smooth[3] = {x * 255 / kWidth, y * 255 / kHeight, (x + y) * 255 / (kWidth + kHeight)};
+      for (int c = 0; c < 3; ++c) {
+        state = state * 1664525u + 1013904223u;
+        const int noisy = smooth[c] + static_cast<int>(state >> 28) - 8;
+        rgb[i++] = static_cast<uint8_t>(noisy < 0 ? 0 : noisy > 255 ? 255 : noisy);
+      }
+    }
+  return rgb;
+}
+
+void WritePng(const std::string& path, const std::vector<uint8_t>& rgb) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < kHeight; ++y)
+    png_write_row(png, rgb.data() + size_t{kWidth} * 3 * y);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+void WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = kWidth;
+  info.image_height = kHeight;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 90, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(rgb.data() + size_t{info.next_scanline} * kWidth * 3);
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(file);
+}
+
+// The two files, made once per run in a folder removed at exit.
+struct Photos {
+  fs::path folder;
+  std::string png, jpeg;
+  Photos() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexilo-bench-XXXXXX";
+    folder = ::mkdtemp(pattern.data());
+    png = (folder / "photo.png").string();
+    jpeg = (folder / "photo.jpg").string();
+    const std::vector<uint8_t> rgb = PhotoLikeRows();
+    WritePng(png, rgb);
+    WriteJpeg(jpeg, rgb);
+  }
+  ~Photos() { fs::remove_all(folder); }
+};
+
+const Photos& TestPhotos() {
+  static const Photos photos;
+  return photos;
+}
+
+void LoadPng(benchmark::State& state) {
+  const std::string& path = TestPhotos().png;
+  for (auto _ : state) {
+    TBitmap bitmap;
+    LoadPictureFile(path, bitmap);
+    benchmark::DoNotOptimize(bitmap.ScanLine(0));
+  }
+}
+BENCHMARK(LoadPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// libpng alone: the file's own rows (R, G, B), no transforms, into a buffer made once
+// (as the pixel memory LoadPictureFile takes is kept for the next picture of its size:
+// neither pays the page faults of fresh memory in the loop).
+void LibpngDecode(benchmark::State& state) {
+  const std::string& path = TestPhotos().png;
+  std::vector<uint8_t> pixels(size_t{kWidth} * kHeight * 3);
+  for (auto _ : state) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_read_info(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + rowBytes * y;
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(LibpngDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void LoadJpeg(benchmark::State& state) {
+  const std::string& path = TestPhotos().jpeg;
+  const int hintWidth = static_cast<int>(state.range(0)), hintHeight = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    TBitmap bitmap;
+    LoadPictureFile(path, bitmap, hintWidth, hintHeight);
+    benchmark::DoNotOptimize(bitmap.ScanLine(0));
+  }
+}
+BENCHMARK(LoadJpeg)->Args({0, 0})->Args({kHintWidth, kHintHeight})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// libjpeg alone: R, G, B rows into a buffer made once, at the scale LoadJpeg takes for
+// the hint, as many rows per call as the library gives.
+void LibjpegDecode(benchmark::State& state) {
+  const std::string& path = TestPhotos().jpeg;
+  const unsigned denominator = static_cast<unsigned>(
+      JpegScaleDenominator(kWidth, kHeight, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+  std::vector<uint8_t> pixels(size_t{kWidth} * kHeight * 3);
+  for (auto _ : state) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = denominator;
+    jpeg_start_decompress(&info);
+    const size_t rowBytes = size_t{info.output_width} * 3;
+    std::vector<JSAMPROW> rows(info.output_height);
+    for (JDIMENSION y = 0; y < info.output_height; ++y) rows[y] = pixels.data() + rowBytes * y;
+    while (info.output_scanline < info.output_height)
+      jpeg_read_scanlines(&info, rows.data() + info.output_scanline,
+                          info.output_height - info.output_scanline);
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(LibjpegDecode)->Args({0, 0})->Args({kHintWidth, kHintHeight})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,28 @@
+// What the picture decoders share: their refusal, and the 32-bit bitmap they fill.
+//
+// A decoded picture is a pf32bit TBitmap: bytes blue, green, red, alpha, ScanLine(y)
+// row y from the top; afDefined when the file carries transparency, else afIgnored
+// with every alpha byte 255.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/graphics.h"
+
+// "PNG image is not valid: <reason>"; the format name is the one the player knows.
+inline constexpr const char* SInvalidPicture = "%s image is not valid: %s";
+
+// Raises EInvalidGraphic with SInvalidPicture.
+[[noreturn]] void RefusePicture(std::string_view format, std::string_view reason);
+
+// Refuses a picture larger than picture_limits.h allows (a side below 1 too).
+void CheckPictureSize(std::string_view format, int64_t width, int64_t height);
+
+// Makes bitmap a pf32bit picture of width x height whose pixels are undefined until
+// the decoder overwrites every one, after checking the size against picture_limits.h
+// (a refusal names it).
+void NewDecodedPicture(TBitmap& bitmap, std::string_view format, int64_t width, int64_t height);
+
+// Sets the alpha format; an opaque picture's alpha bytes must already be 255.
+void SetPictureTransparency(TBitmap& bitmap, bool transparent);

@@ -1,0 +1,47 @@
+// The picture files Vexilo reads, told apart by extension, and the one function that
+// loads any of them into a platform bitmap.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics.h"
+
+enum class PictureFileKind { Bmp, Png, Jpeg, Gif, Webp, Unknown };
+
+struct PictureFileExtension {
+  std::string_view extension;  // lower case, without dot
+  PictureFileKind kind;
+};
+
+// Every extension Vexilo reads (the file list's filter, the desktop file's types).
+inline constexpr std::array<PictureFileExtension, 7> kPictureFileExtensions = {{
+    {"bmp", PictureFileKind::Bmp},
+    {"png", PictureFileKind::Png},
+    {"jpg", PictureFileKind::Jpeg},
+    {"jpeg", PictureFileKind::Jpeg},
+    {"jpe", PictureFileKind::Jpeg},
+    {"gif", PictureFileKind::Gif},
+    {"webp", PictureFileKind::Webp},
+}};
+
+// By the extension after the last dot of the name (DOS or host path), any letter case.
+PictureFileKind PictureFileKindOf(std::string_view fileName);
+
+// Decodes a PNG, JPEG, GIF or WebP file held in memory into bitmap (see
+// decoded_picture.h for what comes out). The hint is the size the picture will be
+// resized to; only JPEG uses it, to decode at a smaller scale. Raises EInvalidGraphic
+// naming the format and the reason.
+void DecodePicture(PictureFileKind kind, std::span<const uint8_t> bytes, TBitmap& bitmap,
+                   int hintWidth = 0, int hintHeight = 0);
+
+// Loads a picture file (DOS or host path) of any kind Vexilo reads. BMP files are read
+// by the platform bitmap, exactly as TBitmap::LoadFromFile does, and gain their opacity
+// when the header declares an alpha mask (bmp_alpha.h); the other formats come out
+// pf32bit. On any failure, an unknown extension included, bitmap is left unchanged
+// and EInvalidGraphic (EFOpenError for a file that cannot be opened) is raised.
+void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth = 0,
+                     int hintHeight = 0);

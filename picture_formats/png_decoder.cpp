@@ -1,0 +1,102 @@
+// libpng reports errors by longjmp. Each setjmp lives in a small function that holds
+// nothing with a destructor; the C++ work (size checks, pixel memory, row pointers)
+// happens between those calls, where an exception may pass freely.
+#include "picture_formats/png_decoder.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "picture_formats/decoded_picture.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+constexpr const char* kFormat = "PNG";
+
+// What the callbacks share with the decoder: the bytes still to read and the reason of
+// the last error.
+struct PngInput {
+  const uint8_t* data;
+  size_t size;
+  size_t position;
+  char error[256];
+};
+
+void ReadBytes(png_structp png, png_bytep out, size_t count) {
+  auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+  if (count > input->size - input->position) png_error(png, "the file is truncated");
+  std::memcpy(out, input->data + input->position, count);
+  input->position += count;
+}
+
+void KeepError(png_structp png, png_const_charp message) {
+  auto* input = static_cast<PngInput*>(png_get_error_ptr(png));
+  std::snprintf(input->error, sizeof input->error, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// The header and the transforms to 8-bit B, G, R, A. Returns false after an error.
+bool ReadHeader(png_structp png, png_infop info, bool* transparent) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  const int colourType = png_get_color_type(png, info);
+  const int depth = png_get_bit_depth(png, info);
+  const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  *transparent = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
+  if (depth == 16) png_set_strip_16(png);
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (hasTrns) png_set_tRNS_to_alpha(png);
+  if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  png_set_bgr(png);
+  if (!*transparent) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return true;
+}
+
+bool ReadRows(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  return true;
+}
+
+// Frees libpng's structures whatever way the decoder leaves.
+struct PngReadStructs {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~PngReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+}  // namespace
+
+void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+    RefusePicture(kFormat, "it does not start with the PNG signature");
+  PngInput input{bytes.data(), bytes.size(), 0, {}};
+  PngReadStructs structs;
+  structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, KeepError, IgnoreWarning);
+  if (!structs.png) throw EOutOfMemory(SOutOfMemory);
+  structs.info = png_create_info_struct(structs.png);
+  if (!structs.info) throw EOutOfMemory(SOutOfMemory);
+  png_set_read_fn(structs.png, &input, ReadBytes);
+
+  bool transparent = false;
+  if (!ReadHeader(structs.png, structs.info, &transparent)) RefusePicture(kFormat, input.error);
+  const png_uint_32 width = png_get_image_width(structs.png, structs.info);
+  const png_uint_32 height = png_get_image_height(structs.png, structs.info);
+  NewDecodedPicture(bitmap, kFormat, width, height);
+  if (png_get_rowbytes(structs.png, structs.info) != size_t{width} * 4)
+    RefusePicture(kFormat, "its pixels do not convert to 32 bits");
+
+  std::vector<png_bytep> rows(height);
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
+  if (!ReadRows(structs.png, rows.data())) RefusePicture(kFormat, input.error);
+  SetPictureTransparency(bitmap, transparent);
+}

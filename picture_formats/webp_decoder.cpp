@@ -1,0 +1,94 @@
+#include "picture_formats/webp_decoder.h"
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+#include <cstring>
+
+#include "picture_formats/decoded_picture.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+constexpr const char* kFormat = "WebP";
+
+const char* ReasonOf(VP8StatusCode status) {
+  switch (status) {
+    case VP8_STATUS_OUT_OF_MEMORY: return "there is not enough memory to decode it";
+    case VP8_STATUS_UNSUPPORTED_FEATURE: return "it uses a feature the decoder does not support";
+    case VP8_STATUS_NOT_ENOUGH_DATA: return "the file is truncated";
+    default: return "its data is damaged";
+  }
+}
+
+// The pixel memory is bottom-up: the decoder is given it from the bottom row with
+// flip set, which puts the picture's top row at ScanLine(0).
+void DecodeStill(std::span<const uint8_t> bytes, WebPDecoderConfig& config, TBitmap& bitmap) {
+  const int width = config.input.width, height = config.input.height;
+  NewDecodedPicture(bitmap, kFormat, width, height);
+  config.output.colorspace = MODE_BGRA;
+  config.output.is_external_memory = 1;
+  config.output.u.RGBA.rgba = bitmap.ScanLine(height - 1);
+  config.output.u.RGBA.stride = bitmap.RowSize();
+  config.output.u.RGBA.size = static_cast<size_t>(bitmap.RowSize()) * static_cast<size_t>(height);
+  config.options.flip = 1;
+  const VP8StatusCode status = WebPDecode(bytes.data(), bytes.size(), &config);
+  WebPFreeDecBuffer(&config.output);
+  if (status != VP8_STATUS_OK) RefusePicture(kFormat, ReasonOf(status));
+  SetPictureTransparency(bitmap, config.input.has_alpha != 0);
+}
+
+struct AnimationDecoder {
+  WebPAnimDecoder* decoder = nullptr;
+  ~AnimationDecoder() { WebPAnimDecoderDelete(decoder); }
+};
+
+void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
+  const WebPData data{bytes.data(), bytes.size()};
+  WebPAnimDecoderOptions options;
+  if (!WebPAnimDecoderOptionsInit(&options)) throw EOutOfMemory(SOutOfMemory);
+  options.color_mode = MODE_BGRA;
+  options.use_threads = 0;
+  // The demuxer validates the container without decoding; a canvas too large for us
+  // is refused below before a frame is decoded.
+  WebPDemuxer* demuxer = WebPDemux(&data);
+  if (!demuxer) RefusePicture(kFormat, "its animation data is damaged");
+  const int64_t canvasWidth = WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH);
+  const int64_t canvasHeight = WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT);
+  WebPDemuxDelete(demuxer);
+  CheckPictureSize(kFormat, canvasWidth, canvasHeight);
+
+  AnimationDecoder animation;
+  animation.decoder = WebPAnimDecoderNew(&data, &options);
+  if (!animation.decoder) RefusePicture(kFormat, "its animation data is damaged");
+  uint8_t* canvas = nullptr;
+  int timestamp = 0;
+  if (!WebPAnimDecoderGetNext(animation.decoder, &canvas, &timestamp))
+    RefusePicture(kFormat, "its first frame is damaged");
+  NewDecodedPicture(bitmap, kFormat, canvasWidth, canvasHeight);
+  const size_t rowBytes = static_cast<size_t>(canvasWidth) * 4;
+  bool transparent = false;
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const uint8_t* from = canvas + static_cast<size_t>(y) * rowBytes;
+    std::memcpy(bitmap.ScanLine(y), from, rowBytes);
+    for (size_t alpha = 3; alpha < rowBytes && !transparent; alpha += 4)
+      transparent = from[alpha] != 255;
+  }
+  SetPictureTransparency(bitmap, transparent);
+}
+
+}  // namespace
+
+void DecodeWebp(std::span<const uint8_t> bytes, TBitmap& bitmap) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WEBP", 4) != 0)
+    RefusePicture(kFormat, "it does not start with the WebP signature");
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config)) throw EOutOfMemory(SOutOfMemory);
+  const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
+  if (status != VP8_STATUS_OK) RefusePicture(kFormat, ReasonOf(status));
+  if (config.input.has_animation)
+    DecodeFirstFrame(bytes, bitmap);
+  else
+    DecodeStill(bytes, config, bitmap);
+}

@@ -1,0 +1,165 @@
+// Pictures of every kind in the window: opened by dropping a file or through the file
+// dialog, the folder remembered for the next run, the best size, the fits and a
+// transparent colour.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+
+#include "app/unit1_mainform.h"
+#include "app/unit4_locateform.h"
+#include "platform/dospath.h"
+#include "platform/ui/filectrls.h"
+#include "platform/ui/image.h"
+#include "tests/gui/gui_support.h"
+#include "tests/support/bitmap_helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WindowPictures : public ProgramWindows {
+ protected:
+  // A copy of a test picture on drive c:, in folder "pictures".
+  std::string CopyPicture(const std::string& testPicture, const std::string& name) {
+    MakeFolder("pictures");
+    const std::string host = HostC("pictures\\" + name);
+    fs::copy_file(TestData("pictures/" + testPicture), host, fs::copy_options::overwrite_existing);
+    return host;
+  }
+
+  static void Drop(const std::string& hostPath) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(hostPath))});
+    // As the desktop delivers a drop: the drag enters the window, then is let go.
+    QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Mainform->Window(), &enter);
+    QDropEvent drop(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Mainform->Window(), &drop);
+  }
+};
+
+TEST_F(WindowPictures, ADroppedPictureIsLoadedWithItsTransparency) {
+  const std::string png = CopyPicture("png/rgba.png", "Logo.PNG");
+  ShowMainWindow();  // a window takes drops once the splash has gone
+  Drop(png);
+  TMainform& m = *Mainform;
+  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(png));
+  const TBitmap& full = m.fullimage->Picture().Bitmap();
+  EXPECT_EQ(full.Width(), 24);
+  EXPECT_EQ(full.Height(), 16);
+  EXPECT_EQ(full.AlphaFormat(), TAlphaFormat::afDefined);
+  EXPECT_EQ(m.width->text(), "24");
+  EXPECT_EQ(m.imagesize->text(), "Size: 24 x 16");
+
+  // A file Vexilo does not read is refused with a message, and nothing changes.
+  WriteFileBytes(HostC("pictures\\notes.txt"), {'h', 'i'});
+  Drop(HostC("pictures\\notes.txt"));
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_NE(dialogs_.boxes[0].text.find("reads BMP, PNG, JPEG, GIF and WebP"), std::string::npos);
+  EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(png));
+}
+
+TEST_F(WindowPictures, FileOpenStartsInTheShownFolderAndLoadsTheChoice) {
+  const std::string jpeg = CopyPicture("jpeg/rgb.jpg", "photo.jpg");
+  TMainform& m = *Mainform;
+  dialogs_.fileAnswer = jpeg;
+  const std::string shown = DosToHostPath(m.DirectoryListBox->Directory());
+  m.Open1->trigger();
+  EXPECT_EQ(dialogs_.openFileStartFolder, shown);
+  EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(jpeg));
+  EXPECT_FALSE(m.fullimage->Picture().Bitmap().Empty());
+  // A cancelled dialog changes nothing.
+  m.Open1->trigger();
+  EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(jpeg));
+  EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
+TEST_F(WindowPictures, ThePictureAndGameFoldersAreRememberedForTheNextRun) {
+  CopyPicture("gif/opaque.gif", "a.gif");
+  MakeFolder("game");
+  WriteFileBytes(HostC("game\\hl_linux"), {1});
+  LoadFile("c:\\pictures", "a.gif");
+  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\game"));
+  Locateform->Button1->click();
+  ASSERT_TRUE(Mainform->GetGameDirLocated());
+
+  Restart();
+  EXPECT_EQ(Mainform->DirectoryListBox->Directory(), "c:\\pictures");
+  EXPECT_TRUE(Mainform->GetGameDirLocated());
+  EXPECT_EQ(Mainform->GetGameDir(), "c:\\game");
+
+  // A game folder that no longer holds the game is not taken again.
+  fs::remove(HostC("game\\hl_linux"));
+  Restart();
+  EXPECT_FALSE(Mainform->GetGameDirLocated());
+}
+
+TEST_F(WindowPictures, BestSizeFillsTheEntriesForTheEdition) {
+  TMainform& m = *Mainform;
+  m.bestsizebutton->click();
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, SLoadBitmapFirst);
+
+  WriteBmp("wide.bmp", Bmp24(400, 100, [](int, int) { return Rgb{9, 9, 9}; }));
+  LoadFile("c:\\", "wide.bmp");
+  m.bestsizebutton->click();
+  EXPECT_EQ(m.width->text(), "192");
+  EXPECT_EQ(m.height->text(), "48");
+  EXPECT_TRUE(m.resizebutton->isEnabled());
+  m.EditionSteam1->trigger();
+  WriteBmp("square.bmp", Bmp24(50, 50, [](int, int) { return Rgb{9, 9, 9}; }));
+  LoadFile("c:\\", "square.bmp");
+  m.BestSize1->trigger();
+  EXPECT_EQ(m.width->text(), "112");
+  EXPECT_EQ(m.height->text(), "112");
+}
+
+// Pad from the Picture menu: the resized picture keeps its shape between see-through
+// bands; a transparent colour chosen in the dialog makes that colour see-through.
+TEST_F(WindowPictures, TheFitAndTheTransparentColourReachThePicture) {
+  TMainform& m = *Mainform;
+  WriteBmp("wide.bmp", Bmp24(200, 100, [](int x, int) {
+             return x < 100 ? Rgb{0, 255, 0} : Rgb{200, 0, 0};
+           }));
+  LoadFile("c:\\", "wide.bmp");
+  m.FitPad1->trigger();
+  EXPECT_EQ(m.GetFit(), PictureFit::Pad);
+  m.width->setText("32");
+  m.height->setText("32");
+  m.resizebutton->click();
+  const TBitmap& full = m.fullimage->Picture().Bitmap();
+  ASSERT_EQ(full.AlphaFormat(), TAlphaFormat::afDefined);
+  EXPECT_EQ(full.ScanLine(0)[3], 0);    // the band above
+  EXPECT_EQ(full.ScanLine(16)[3], 255);  // the picture
+
+  dialogs_.colourAnswer = ChosenColour{0, 255, 0};
+  m.KeyColour1->trigger();
+  EXPECT_TRUE(m.NoKeyColour1->isEnabled());
+  const TBitmap& keyed = m.fullimage->Picture().Bitmap();
+  ASSERT_EQ(keyed.AlphaFormat(), TAlphaFormat::afDefined);
+  EXPECT_EQ(keyed.Width(), 200);  // loaded again, whole
+  EXPECT_EQ(keyed.ScanLine(50)[4 * 10 + 3], 0);
+  EXPECT_EQ(keyed.ScanLine(50)[4 * 150 + 3], 255);
+  // The see-through part shows over light and dark squares, not as its own colour.
+  const QImage shown = m.fullimage->Rendered();
+  EXPECT_NE(shown.pixelColor(m.fullimage->width() / 2 - 60, m.fullimage->height() / 2),
+            QColor(0, 255, 0));
+
+  m.NoKeyColour1->trigger();
+  EXPECT_EQ(m.fullimage->Picture().Bitmap().AlphaFormat(), TAlphaFormat::afIgnored);
+
+  dialogs_.numberAnswer = 80;
+  m.AlphaThreshold1->trigger();
+  EXPECT_EQ(m.GetAlphaThreshold(), 80);
+}
+
+}  // namespace

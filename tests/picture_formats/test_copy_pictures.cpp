@@ -1,0 +1,162 @@
+// Every test picture through the built `vexilo-make copy IN OUT.bmp`, as a player runs
+// it: the BMP it writes holds the pattern the picture was made from (exactly for the
+// lossless formats, within a stated tolerance for the lossy ones) with its opacity in
+// the fourth bytes; every damaged file is refused naming its format, and no BMP is
+// written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/picture_formats/test_patterns.h"
+#include "tests/support/little_endian.h"
+#include "tests/support/process.h"
+
+namespace fs = std::filesystem;
+using namespace test_patterns;
+
+namespace {
+
+const std::string kTool = std::string(VEXILO_BIN_DIR) + "/vexilo-make";
+const std::string kPictures = std::string(VEXILO_TESTDATA) + "/pictures/";
+
+// The most a lossy file's channel may differ from its pattern, on smooth 24 x 16
+// gradients: JPEG at quality 95 without chroma subsampling (3 seen), WebP lossy at
+// quality 95 (8 seen).
+constexpr int kJpegTolerance = 4;
+constexpr int kLossyWebpTolerance = 10;
+
+class CopyPicturesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vexilo-copy-pictures-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Out() const { return (dir_ / "out.bmp").string(); }
+  fs::path dir_;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+Bgra Grey(int x, int y) {
+  const uint8_t v = GreyLevel(x, y);
+  return Bgra{v, v, v, 255};
+}
+Bgra GreyOfColour(int x, int y) {
+  const uint8_t v = Colour(x, y).g;
+  return Bgra{v, v, v, 255};
+}
+Bgra Indexed(int x, int y) { return PaletteColour(Index(x, y)); }
+Bgra IndexedSeeThroughAtZero(int x, int y) {
+  Bgra c = Indexed(x, y);
+  if (Index(x, y) == 0) c.a = 0;
+  return c;
+}
+Bgra InsetFrame(int x, int y) {
+  const bool inside = x >= kFrameLeft && x < kFrameLeft + kFrameWidth && y >= kFrameTop &&
+                      y < kFrameTop + kFrameHeight;
+  return inside ? Indexed(x, y) : Bgra{0, 0, 0, 0};
+}
+
+TEST_F(CopyPicturesTest, EveryPictureComesOutAsThePatternItWasMadeFrom) {
+  const struct {
+    const char* file;
+    Bgra (*pattern)(int x, int y);
+    int tolerance;
+  } cases[] = {
+      {"png/rgb.png", Colour, 0},
+      {"png/rgba.png", ColourWithOpacity, 0},
+      {"png/palette-trns.png", IndexedSeeThroughAtZero, 0},
+      {"png/grey16-interlaced.png", Grey, 0},
+      {"jpeg/rgb.jpg", Colour, kJpegTolerance},
+      {"jpeg/grey.jpg", GreyOfColour, kJpegTolerance},
+      {"jpeg/cmyk.jpg", Colour, kJpegTolerance},
+      {"gif/opaque.gif", Indexed, 0},
+      {"gif/interlaced.gif", Indexed, 0},
+      {"gif/transparent.gif", IndexedSeeThroughAtZero, 0},
+      {"gif/inset-frame.gif", InsetFrame, 0},
+      {"webp/lossless.webp", Colour, 0},
+      {"webp/alpha-lossless.webp", ColourWithOpacity, 0},
+      {"webp/lossy.webp", Colour, kLossyWebpTolerance},
+      {"webp/animated.webp", ColourWithOpacity, 0},  // its first frame
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::remove(Out());
+    const ProcessResult r = RunProcess(kTool, {"copy", kPictures + c.file, Out()});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const std::vector<uint8_t> bmp = ReadBytes(Out());
+    ASSERT_GE(bmp.size(), 54u);
+    ASSERT_EQ(le::Read32(bmp, 18), uint32_t{kWidth});
+    ASSERT_EQ(le::Read32(bmp, 22), uint32_t{kHeight});  // bottom-up
+    ASSERT_EQ(le::Read16(bmp, 28), 32);
+    const size_t pixels = le::Read32(bmp, 10);
+    ASSERT_EQ(bmp.size(), pixels + size_t{kWidth} * kHeight * 4);
+    int worst = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const uint8_t* p = bmp.data() + pixels + (size_t{kHeight} - 1 - y) * kWidth * 4 + 4 * x;
+        const Bgra want = c.pattern(x, y);
+        ASSERT_EQ(p[3], want.a) << "opacity at " << x << ", " << y;
+        if (want.a == 0) continue;  // the colour of a see-through pixel is not kept
+        for (int k = 0; k < 3; ++k) {
+          const int wanted = k == 0 ? want.b : k == 1 ? want.g : want.r;
+          worst = std::max(worst, std::abs(p[k] - wanted));
+        }
+      }
+    EXPECT_LE(worst, c.tolerance);
+  }
+}
+
+TEST_F(CopyPicturesTest, EveryDamagedPictureIsRefusedNamingItsFormat) {
+  const struct {
+    const char* folder;
+    const char* extension;
+    const char* format;
+  } formats[] = {
+      {"png", "png", "PNG"}, {"jpeg", "jpg", "JPEG"}, {"gif", "gif", "GIF"}, {"webp", "webp", "WebP"}};
+  for (const auto& f : formats)
+    for (const char* damage : {"truncated", "bad-header", "lying-size"}) {
+      const std::string file = std::string(f.folder) + "/" + damage + "." + f.extension;
+      SCOPED_TRACE(file);
+      const ProcessResult r = RunProcess(kTool, {"copy", kPictures + file, Out()});
+      EXPECT_EQ(r.exitStatus, 1);
+      EXPECT_EQ(r.err.rfind(std::string(f.format) + " image is not valid: ", 0), 0u) << r.err;
+      EXPECT_FALSE(fs::exists(Out()));
+    }
+}
+
+// The extension chooses the decoder in any letter case; a name Vexilo does not read is
+// refused before the file is opened.
+TEST_F(CopyPicturesTest, TheExtensionChoosesTheFormatInAnyCase) {
+  fs::copy_file(kPictures + "png/rgb.png", dir_ / "Logo.PnG");
+  ProcessResult r = RunProcess(kTool, {"copy", (dir_ / "Logo.PnG").string(), Out()});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(fs::exists(Out()));
+  fs::remove(Out());
+  fs::copy_file(kPictures + "png/rgb.png", dir_ / "logo.tiff");
+  r = RunProcess(kTool, {"copy", (dir_ / "logo.tiff").string(), Out()});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err, "Unknown picture file extension (.tiff)\n");
+  EXPECT_FALSE(fs::exists(Out()));
+  // A PNG named .jpg is judged as the JPEG it claims to be.
+  fs::copy_file(kPictures + "png/rgb.png", dir_ / "logo.jpg");
+  r = RunProcess(kTool, {"copy", (dir_ / "logo.jpg").string(), Out()});
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(r.err.rfind("JPEG image is not valid: ", 0), 0u) << r.err;
+}
+
+}  // namespace
