@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kFormat = "GIF";
+constexpr const char* SNoSignature = "it does not start with the GIF signature";
 constexpr const char* SNoFrame = "it holds no picture";
 constexpr const char* SNoColours = "it has no colour table";
 constexpr const char* STruncated = "the file is truncated";
@@ -104,7 +105,7 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 
 void DecodeGif(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF", 3) != 0)
-    RefusePicture(kFormat, "it does not start with the GIF signature");
+    RefusePicture(kFormat, SNoSignature);
   GifInput input{bytes.data(), bytes.size(), 0};
   OpenGif file{input};
   int error = 0;

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr const char* kFormat = "JPEG";
+constexpr const char* SNoSignature = "it does not start with a JPEG marker";
+constexpr const char* SNotConverted = "its colours do not convert to 32 bits";
 // Rows handed to the library per call: enough for its largest block row when scaled.
 constexpr int kRowsPerRead = 16;
 
@@ -122,7 +124,7 @@ int JpegScaleDenominator(int width, int height, int hintWidth, int hintHeight) {
 
 void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, int hintHeight) {
   if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF)
-    RefusePicture(kFormat, "it does not start with a JPEG marker");
+    RefusePicture(kFormat, SNoSignature);
   JpegErrors errors{};
   Decompressor decompressor;
   jpeg_decompress_struct* info = &decompressor.info;
@@ -147,7 +149,7 @@ void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, 
   if (!PrepareOutput(info, &errors, static_cast<unsigned>(denominator)))
     RefusePicture(kFormat, errors.message);
   NewDecodedPicture(bitmap, kFormat, info->output_width, info->output_height);
-  if (info->output_components != 4) RefusePicture(kFormat, "its colours do not convert");
+  if (info->output_components != 4) RefusePicture(kFormat, SNotConverted);
 
   std::vector<JSAMPROW> rows(info->output_height);
   for (JDIMENSION y = 0; y < info->output_height; ++y)

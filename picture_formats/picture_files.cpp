@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr const char* SNoDecoder = "Internal error: no decoder for this picture file";
+
 // The extension after the last dot of the file's own name, lower case; empty if none.
 std::string ExtensionOf(std::string_view fileName) {
   const size_t nameStart = fileName.find_last_of("/\\:");
@@ -53,7 +55,7 @@ void DecodePicture(PictureFileKind kind, std::span<const uint8_t> bytes, TBitmap
     case PictureFileKind::Bmp:
     case PictureFileKind::Unknown: break;
   }
-  throw EInvalidGraphic("Internal error: no decoder for this picture file");
+  throw EInvalidGraphic(SNoDecoder);
 }
 
 void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth,

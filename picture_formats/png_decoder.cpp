@@ -16,6 +16,9 @@
 namespace {
 
 constexpr const char* kFormat = "PNG";
+constexpr const char* SNoSignature = "it does not start with the PNG signature";
+constexpr const char* STruncated = "the file is truncated";
+constexpr const char* SNotConverted = "its pixels do not convert to 32 bits";
 
 // What the callbacks share with the decoder: the bytes still to read and the reason of
 // the last error.
@@ -28,7 +31,7 @@ struct PngInput {
 
 void ReadBytes(png_structp png, png_bytep out, size_t count) {
   auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-  if (count > input->size - input->position) png_error(png, "the file is truncated");
+  if (count > input->size - input->position) png_error(png, STruncated);
   std::memcpy(out, input->data + input->position, count);
   input->position += count;
 }
@@ -78,7 +81,7 @@ struct PngReadStructs {
 
 void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
-    RefusePicture(kFormat, "it does not start with the PNG signature");
+    RefusePicture(kFormat, SNoSignature);
   PngInput input{bytes.data(), bytes.size(), 0, {}};
   PngReadStructs structs;
   structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, KeepError, IgnoreWarning);
@@ -93,7 +96,7 @@ void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   const png_uint_32 height = png_get_image_height(structs.png, structs.info);
   NewDecodedPicture(bitmap, kFormat, width, height);
   if (png_get_rowbytes(structs.png, structs.info) != size_t{width} * 4)
-    RefusePicture(kFormat, "its pixels do not convert to 32 bits");
+    RefusePicture(kFormat, SNotConverted);
 
   std::vector<png_bytep> rows(height);
   for (png_uint_32 y = 0; y < height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));

@@ -11,13 +11,20 @@
 namespace {
 
 constexpr const char* kFormat = "WebP";
+constexpr const char* SNoSignature = "it does not start with the WebP signature";
+constexpr const char* STruncated = "the file is truncated";
+constexpr const char* SDamaged = "its data is damaged";
+constexpr const char* SNoMemory = "there is not enough memory to decode it";
+constexpr const char* SUnsupported = "it uses a feature the decoder does not support";
+constexpr const char* SAnimationDamaged = "its animation data is damaged";
+constexpr const char* SFirstFrameDamaged = "its first frame is damaged";
 
 const char* ReasonOf(VP8StatusCode status) {
   switch (status) {
-    case VP8_STATUS_OUT_OF_MEMORY: return "there is not enough memory to decode it";
-    case VP8_STATUS_UNSUPPORTED_FEATURE: return "it uses a feature the decoder does not support";
-    case VP8_STATUS_NOT_ENOUGH_DATA: return "the file is truncated";
-    default: return "its data is damaged";
+    case VP8_STATUS_OUT_OF_MEMORY: return SNoMemory;
+    case VP8_STATUS_UNSUPPORTED_FEATURE: return SUnsupported;
+    case VP8_STATUS_NOT_ENOUGH_DATA: return STruncated;
+    default: return SDamaged;
   }
 }
 
@@ -52,7 +59,7 @@ void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   // The demuxer validates the container without decoding; a canvas too large for us
   // is refused below before a frame is decoded.
   WebPDemuxer* demuxer = WebPDemux(&data);
-  if (!demuxer) RefusePicture(kFormat, "its animation data is damaged");
+  if (!demuxer) RefusePicture(kFormat, SAnimationDamaged);
   const int64_t canvasWidth = WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH);
   const int64_t canvasHeight = WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT);
   WebPDemuxDelete(demuxer);
@@ -60,11 +67,11 @@ void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
 
   AnimationDecoder animation;
   animation.decoder = WebPAnimDecoderNew(&data, &options);
-  if (!animation.decoder) RefusePicture(kFormat, "its animation data is damaged");
+  if (!animation.decoder) RefusePicture(kFormat, SAnimationDamaged);
   uint8_t* canvas = nullptr;
   int timestamp = 0;
   if (!WebPAnimDecoderGetNext(animation.decoder, &canvas, &timestamp))
-    RefusePicture(kFormat, "its first frame is damaged");
+    RefusePicture(kFormat, SFirstFrameDamaged);
   NewDecodedPicture(bitmap, kFormat, canvasWidth, canvasHeight);
   const size_t rowBytes = static_cast<size_t>(canvasWidth) * 4;
   bool transparent = false;
@@ -82,7 +89,7 @@ void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
 void DecodeWebp(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
       std::memcmp(bytes.data() + 8, "WEBP", 4) != 0)
-    RefusePicture(kFormat, "it does not start with the WebP signature");
+    RefusePicture(kFormat, SNoSignature);
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) throw EOutOfMemory(SOutOfMemory);
   const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);
