@@ -460,6 +460,40 @@ TEST_F(CliBuildTest, AKeyColourIsSeeThroughInTheWadAndNowhereElse) {
       << bad.err;
 }
 
+// A PNG whose left half is see-through over white, built at half its size with every
+// filter: the WAD is see-through on that half and nowhere else but the marker, and no
+// pixel at the edge takes the white (or any other colour) from behind the picture.
+TEST_F(CliBuildTest, APngWithATransparentHalfIsSeeThroughThereWithoutAFringe) {
+  const std::string png = std::string(VEXILO_TESTDATA) + "/pictures/png/half-transparent.png";
+  for (const char* filter : {"box", "bell", "lanczos3", "mitchell"}) {
+    SCOPED_TRACE(filter);
+    ProcessResult r = Build({png, "--game", game_.string(), "--size", "96x128", "--filter",
+                             filter, "--cs", "--wait"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const WadFile wad = ReadWad3(ReadHostFile((game_ / "cstrike" / "pldecal.wad").string()));
+    const WadMiptex& logo = wad.entries.at(0).miptex;
+    ASSERT_EQ(logo.width, 96u);
+    for (int y = 0; y < 128; ++y) {
+      for (int x = 0; x < 96; ++x) {
+        const uint8_t index = logo.mips[0][y * 96 + x];
+        // The edge falls between columns 47 and 48; one column either side may go
+        // either way with the filter's reach.
+        if (x < 47) {
+          ASSERT_EQ(index, 255) << x << "," << y;
+        }
+        if (x > 48) {
+          ASSERT_NE(index, 255) << x << "," << y;
+        }
+        if (index == 255) continue;
+        const auto& colour = logo.palette[index];
+        ASSERT_NEAR(colour[0], 230, 24) << x << "," << y;
+        ASSERT_NEAR(colour[1], 120, 24) << x << "," << y;
+        ASSERT_NEAR(colour[2], 20, 24) << x << "," << y;
+      }
+    }
+  }
+}
+
 // The colours: a picture painted mostly in pure blue warns on standard error and builds;
 // an unknown word is a usage error.
 TEST_F(CliBuildTest, WarnsOfManySeeThroughPixelsInEveryColourWay) {

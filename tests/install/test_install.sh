@@ -37,7 +37,7 @@ for size in 16 32 48 64 128 256; do
 done
 
 check "desktop entry is valid" desktop-file-validate "$p/share/applications/org.vexilo.Vexilo.desktop"
-check "desktop entry names the BMP type" grep -q '^MimeType=.*image/bmp;' "$p/share/applications/org.vexilo.Vexilo.desktop"
+check "desktop entry names the picture types" grep -q '^MimeType=.*image/bmp;.*image/png;.*image/jpeg;' "$p/share/applications/org.vexilo.Vexilo.desktop"
 check "AppStream metadata is valid" appstreamcli validate --no-net "$p/share/metainfo/org.vexilo.Vexilo.metainfo.xml"
 check "AppStream release is the project version" grep -q "release version=\"$version\"" "$p/share/metainfo/org.vexilo.Vexilo.metainfo.xml"
 

@@ -108,6 +108,17 @@ void MakePng() {
   const Bytes good = EncodePng(kWidth, kHeight, PNG_COLOR_TYPE_RGB, 8, false, rgb);
   Save("png/rgb.png", good);
   Save("png/rgba.png", EncodePng(kWidth, kHeight, PNG_COLOR_TYPE_RGBA, 8, false, rgba));
+  std::vector<Bytes> half;
+  for (int y = 0; y < kHalfHeight; ++y) {
+    Bytes row;
+    for (int x = 0; x < kHalfWidth; ++x) {
+      const Bgra p = HalfTransparent(x, y);
+      row.insert(row.end(), {p.r, p.g, p.b, p.a});
+    }
+    half.push_back(row);
+  }
+  Save("png/half-transparent.png",
+       EncodePng(kHalfWidth, kHalfHeight, PNG_COLOR_TYPE_RGBA, 8, false, half));
   Save("png/palette-trns.png",
        EncodePng(kWidth, kHeight, PNG_COLOR_TYPE_PALETTE, 8, false, indexed, palette, {0}));
   Save("png/grey16-interlaced.png", EncodePng(kWidth, kHeight, PNG_COLOR_TYPE_GRAY, 16, true, grey));

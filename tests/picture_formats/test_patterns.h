@@ -29,6 +29,14 @@ inline Bgra ColourWithOpacity(int x, int y) {
   return c;
 }
 
+// A logo picture twice the size of a 96 x 128 logo: the left half see-through over
+// white (the colour that would fringe the edge), the right half opaque orange.
+inline constexpr int kHalfWidth = 192, kHalfHeight = 256;
+inline constexpr Bgra kHalfOrange{20, 120, 230, 255};
+inline Bgra HalfTransparent(int x, int) {
+  return x < kHalfWidth / 2 ? Bgra{255, 255, 255, 0} : kHalfOrange;
+}
+
 // The grey pattern (16-bit PNG: stored as level * 257, whose high byte is the level).
 inline uint8_t GreyLevel(int x, int y) { return static_cast<uint8_t>(9 * x + 2 * y); }
 
