@@ -1,5 +1,7 @@
 #include "cli/picture_options.h"
 
+#include <algorithm>
+
 #include "cli/commands.h"
 #include "decal/best_size.h"
 #include "platform/dospath.h"
@@ -31,8 +33,15 @@ PictureSteps PictureStepsOf(const ParsedArgs& parsed) {
 
 void LoadAndResize(const PictureSteps& steps, const std::string& fileName, TBitmap& mainPicture,
                    TBitmap& workingPicture, GameEdition edition) {
-  LoadPicture(fileName, mainPicture, workingPicture, steps.keyColour);
-  if (!steps.resize) return;
+  if (!steps.resize) {
+    LoadPicture(fileName, mainPicture, workingPicture, steps.keyColour);
+    return;
+  }
+  // A known size lets a JPEG be decoded no larger than the resize needs.
+  const int hintWidth = steps.autoSize ? 0 : StrToInt(steps.size.width);
+  const int hintHeight = steps.autoSize ? 0 : StrToInt(steps.size.height);
+  LoadPictureToResize(fileName, mainPicture, workingPicture, steps.keyColour, hintWidth,
+                      hintHeight);
   SizeText size = steps.size;
   if (steps.autoSize) {
     const DecalSize best = BestDecalSize(workingPicture.Width(), workingPicture.Height(), edition);

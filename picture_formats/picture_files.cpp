@@ -7,14 +7,17 @@
 #include "picture_formats/bmp_alpha.h"
 #include "picture_formats/gif_decoder.h"
 #include "picture_formats/jpeg_decoder.h"
+#include "picture_formats/picture_limits.h"
 #include "picture_formats/png_decoder.h"
 #include "picture_formats/webp_decoder.h"
+#include "platform/pixel_memory.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 
 namespace {
 
 constexpr const char* SNoDecoder = "Internal error: no decoder for this picture file";
+constexpr const char* SPictureFileTooLarge = "The picture file is larger than 1 GB";
 
 // The extension after the last dot of the file's own name, lower case; empty if none.
 std::string ExtensionOf(std::string_view fileName) {
@@ -29,12 +32,35 @@ std::string ExtensionOf(std::string_view fileName) {
   return extension;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-  TFileStream stream(fileName, TFileStream::Mode::OpenRead);
-  std::vector<uint8_t> bytes(static_cast<size_t>(stream.Size()));
-  stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-  return bytes;
-}
+// A whole picture file in memory. Its buffer comes from the pixel memory (huge pages,
+// not cleared first): a fresh buffer of small pages costs a page fault per 4 KiB, which
+// for a large PNG took as long as a fifth of its decoding.
+class FileBytes {
+ public:
+  explicit FileBytes(const std::string& fileName) {
+    TFileStream stream(fileName, TFileStream::Mode::OpenRead);
+    const int64_t size = stream.Size();
+    if (size > picture::kMaxPictureFileBytes) throw EInvalidGraphic(SPictureFileTooLarge);
+    size_ = static_cast<size_t>(size);
+    data_ = AllocateUninitializedPixelMemory(std::max<size_t>(size_, 1));
+    if (data_ == nullptr) throw EOutOfMemory(SOutOfMemory);
+    try {
+      stream.ReadBuffer(data_, size);
+    } catch (...) {
+      FreePixelMemory(data_, std::max<size_t>(size_, 1));
+      throw;
+    }
+  }
+  ~FileBytes() { FreePixelMemory(data_, std::max<size_t>(size_, 1)); }
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::span<const uint8_t> Bytes() const { return {data_, size_}; }
+
+ private:
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -67,6 +93,6 @@ void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth
   if (kind == PictureFileKind::Bmp)
     LoadBmpFile(fileName, loaded);
   else
-    DecodePicture(kind, ReadWholeFile(fileName), loaded, hintWidth, hintHeight);
+    DecodePicture(kind, FileBytes(fileName).Bytes(), loaded, hintWidth, hintHeight);
   bitmap.Exchange(loaded);
 }

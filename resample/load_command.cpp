@@ -3,14 +3,44 @@
 #include "picture_formats/picture_files.h"
 #include "resample/transparency.h"
 
-void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
-                 std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
+namespace {
+
+// The file into the working picture: an alpha that says nothing dropped, the key
+// colour made see-through. The working picture changes only when all of it worked.
+void LoadWorkingPicture(const std::string& fileName, TBitmap& workingPicture,
+                        std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
   TBitmap loaded;
   LoadPictureFile(fileName, loaded, hintWidth, hintHeight);
   DropOpaqueAlpha(loaded);
   if (keyColour) MakeKeyColourSeeThrough(loaded, keyColour->red, keyColour->green, keyColour->blue);
   workingPicture.Exchange(loaded);
+}
+
+void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture) {
   mainPicture.Assign(&workingPicture);
   if (mainPicture.PixelFormat() == TPixelFormat::pf1bit)
     mainPicture.SetPixelFormat(TPixelFormat::pf8bit);
+}
+
+}  // namespace
+
+void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
+                 std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
+  LoadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
+  CopyIntoMainPicture(workingPicture, mainPicture);
+}
+
+void LoadPictureToResize(const std::string& fileName, TBitmap& mainPicture,
+                         TBitmap& workingPicture, std::optional<KeyColour> keyColour,
+                         int hintWidth, int hintHeight) {
+  LoadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
+  const TPixelFormat format = workingPicture.PixelFormat();
+  if (format != TPixelFormat::pf24bit && format != TPixelFormat::pf32bit) {
+    // Indexed pictures: the resize maps onto the main picture's colour table.
+    CopyIntoMainPicture(workingPicture, mainPicture);
+    return;
+  }
+  mainPicture.Assign(nullptr);
+  mainPicture.SetPixelFormat(format);
+  mainPicture.SetAlphaFormat(workingPicture.AlphaFormat());
 }

@@ -30,3 +30,11 @@ struct KeyColour {
 void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
                  std::optional<KeyColour> keyColour = std::nullopt, int hintWidth = 0,
                  int hintHeight = 0);
+
+// LoadPicture for a main picture that a resize replaces at once (vexilo-make with a
+// size): a true-colour main picture takes only the working picture's format, not a
+// copy of its pixels, which the resize would overwrite anyway. The resize then gives
+// the same bytes as after LoadPicture.
+void LoadPictureToResize(const std::string& fileName, TBitmap& mainPicture,
+                         TBitmap& workingPicture, std::optional<KeyColour> keyColour,
+                         int hintWidth, int hintHeight);

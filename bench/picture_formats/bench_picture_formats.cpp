@@ -1,7 +1,9 @@
 // Decoding a 12-megapixel photo (4000 x 3000: smooth gradients plus noise, made at the
 // start into a temporary folder) through LoadPictureFile, against the libraries' own
 // plainest decode of the same file into a buffer: PNG with libpng, JPEG with libjpeg
-// at full size and at the scale a 96 x 128 hint chooses.
+// at full size and at the scale a 96 x 128 hint chooses. And the whole vexilo-make
+// build of a 96 x 128 logo from each file (BMP too), from the process start to the
+// batch file's start.
 #include <benchmark/benchmark.h>
 
 #include <png.h>
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "picture_formats/jpeg_decoder.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/process.h"
 #include "picture_formats/picture_files.h"
 
 namespace fs = std::filesystem;
@@ -82,7 +86,7 @@ void WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb) {
 // The two files, made once per run in a folder removed at exit.
 struct Photos {
   fs::path folder;
-  std::string png, jpeg;
+  std::string png, jpeg, bmp, game;
   Photos() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexilo-bench-XXXXXX";
@@ -92,8 +96,24 @@ struct Photos {
     const std::vector<uint8_t> rgb = PhotoLikeRows();
     WritePng(png, rgb);
     WriteJpeg(jpeg, rgb);
+    bmp = (folder / "photo.bmp").string();
+    const std::vector<uint8_t> file = Bmp24(kWidth, kHeight, [&](int x, int top) {
+      const uint8_t* p = rgb.data() + (size_t{static_cast<size_t>(kHeight - 1 - top)} * kWidth + x) * 3;
+      return Rgb{p[0], p[1], p[2]};
+    });
+    std::FILE* out = std::fopen(bmp.c_str(), "wb");
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+    // A game folder of the original edition, and drive c: beside it.
+    game = (folder / "game").string();
+    fs::create_directories(folder / "game" / "cstrike");
+    fs::create_directories(folder / "drive_c");
+    std::fclose(std::fopen((folder / "game" / "hl.exe").c_str(), "wb"));
   }
-  ~Photos() { fs::remove_all(folder); }
+  ~Photos() {
+    std::error_code ignored;  // a build's batch file may still be clearing drive c:
+    fs::remove_all(folder, ignored);
+  }
 };
 
 const Photos& TestPhotos() {
@@ -180,3 +200,21 @@ void LibjpegDecode(benchmark::State& state) {
 BENCHMARK(LibjpegDecode)->Args({0, 0})->Args({kHintWidth, kHintHeight})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// vexilo-make build of a 96 x 128 logo from the picture file of state.range(0): 0 PNG,
+// 1 JPEG, 2 BMP. Wall time of the process, which ends once the batch file is started.
+void BuildProcess(benchmark::State& state) {
+  const Photos& photos = TestPhotos();
+  const std::string& picture =
+      state.range(0) == 0 ? photos.png : state.range(0) == 1 ? photos.jpeg : photos.bmp;
+  const std::string tool = std::string(VEXILO_BIN_DIR) + "/vexilo-make";
+  const std::vector<std::string> environment{"VEXILO_DRIVE_C=" + (photos.folder / "drive_c").string(),
+                                             "HOME=" + photos.folder.string()};
+  for (auto _ : state) {
+    const ProcessResult r = RunProcess(
+        tool, {"build", picture, "--game", photos.game, "--size", "96x128", "--cs"}, environment);
+    if (r.exitStatus != 0) state.SkipWithError(r.err.c_str());
+  }
+  state.SetLabel(state.range(0) == 0 ? "png" : state.range(0) == 1 ? "jpeg" : "bmp");
+}
+BENCHMARK(BuildProcess)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
