@@ -52,6 +52,19 @@ const std::vector<CommandSpec>& Commands() {
        {},
        {},
        RunCheck},
+      {"preview",
+       "IN.wad|IN.bmp OUT.png",
+       "draw a logo as the game shows it on a wall, and write the picture as a PNG file",
+       {{"light", true, "0..1", "the light on the wall, 0 dark to 1 full (default 1)"},
+        {"distance", true, "UNITS",
+         "the viewing distance in world units; 0 (default) draws one logo pixel per screen "
+         "pixel, farther brings in the mipmaps"},
+        {"gamma", true, "G", "the player's gamma setting, 0.5 to 5 (default 2.5)"},
+        {"texgamma", true, "T", "the textures' gamma, 0.5 to 5 (default 2)"},
+        {"pot", false, "", "round the texture's sides to powers of two, as older hardware does"},
+        {"wall", true, "RRGGBB", "the wall's colour in hexadecimal (default 808080)"}},
+       {},
+       RunPreview},
   };
   return commands;
 }

@@ -3,6 +3,8 @@
 // a platform Exception (exit status 1).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ void RunResize(const std::vector<std::string>& args);
 void RunReduce(const std::vector<std::string>& args);
 void RunBuild(const std::vector<std::string>& args);
 void RunCheck(const std::vector<std::string>& args);
+void RunPreview(const std::vector<std::string>& args);
 
 // The FilterTable row of a name, letter case ignored; UsageError naming the filters
 // when there is none.
@@ -44,3 +47,7 @@ const FilterEntry& FilterNamed(const std::string& name);
 // The value of --colours ("reduced", "classic" or "best", letter case ignored; Reduced
 // when the option is absent); UsageError for another word.
 LogoColours ColoursOption(const std::string& value);
+
+// The colour of an option such as --wall: six hexadecimal digits RRGGBB, as (red, green,
+// blue); RefusedError for anything else.
+std::array<uint8_t, 3> RgbOption(const std::string& name, const std::string& text);
