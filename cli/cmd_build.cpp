@@ -1,9 +1,10 @@
 // vexilo-make build IN.bmp --game DIR|auto [--size WxH] [--filter NAME] [--cs] [--tfc]
 //                   [--hl] [--save] [--edition steam|original] [--wait]
-//                   [--colours reduced|classic|best]
+//                   [--colours reduced|classic|best] [--kind colour|mono] [--tint RRGGBB]
 // What "&Load Bitmap", "&Resize" and "&Make WAD" do, with the same checks and messages.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,17 @@ void RunBuild(const std::vector<std::string>& args) {
   if (resize) RefuseEmptySize(size);
   const EditionChoice editionChoice = EditionNamed(parsed.Value("edition", ""));
   const LogoColours colours = ColoursOption(parsed.Value("colours", "reduced"));
+  const std::optional<LogoKind> kind = LogoKindNamed(parsed.Value("kind", "colour"));
+  if (!kind) throw UsageError("--kind takes colour or mono");
+  if (*kind == LogoKind::OneColour && parsed.Has("colours"))
+    throw UsageError("a one-colour logo has no colours to reduce, so it takes no --colours");
+  if (*kind != LogoKind::OneColour && parsed.Has("tint"))
+    throw UsageError("--tint is the colour of a one-colour logo: add --kind mono");
+  LogoTint tint = kMenuTints[0].tint;
+  if (parsed.Has("tint")) {
+    const auto [red, green, blue] = RgbOption("tint", parsed.Value("tint", ""));
+    tint = {red, green, blue};
+  }
   const bool located = parsed.Has("game");
   const std::string gameDir = located ? LocateGameFolder(parsed.Value("game", "")) : "";
   if (!IsDosWritableHostPath(ProgramFileHostPath()))
@@ -93,7 +105,7 @@ void RunBuild(const std::vector<std::string>& args) {
                          .hl = parsed.Has("hl"),
                          .edition = ResolveEdition(editionChoice, gameDir)};
   MakeWadState state{mainPicture, workingPicture, located, gameDir, ProgramDir(), boxes,
-                     DecalLists{script, batch, memo1}, colours};
+                     DecalLists{script, batch, memo1}, colours, *kind, tint};
   std::string refusal;
   std::string time;
   DecalReport report;

@@ -43,6 +43,11 @@ const std::vector<CommandSpec>& Commands() {
         {"edition", true, "steam|original",
          "the game's edition (default: as the game folder shows it)"},
         kColours,
+        {"kind", true, "colour|mono",
+         "a colour logo (default), or a one-colour logo whose opacity is the picture's "
+         "brightness (or its own opacity)"},
+        {"tint", true, "RRGGBB",
+         "the colour of a one-colour logo in hexadecimal (default ff7818, the menu's orange)"},
         {"wait", false, "", "wait for the batch file and report the files it made"}},
        {},
        RunBuild},

@@ -63,19 +63,53 @@ void ProtectPlayerDecals(const MakeWadState& state, const MakeWadView& view) {
   }
 }
 
-// The reduced picture keeps its colours (LogoColours::Reduced and Best): the final
-// 8-bit picture goes to the main picture and the file. Returns the see-through count.
-int StoreKeptColours(const TDibGraphic& reduced, TBitmap& result) {
-  IndexedLogo logo = IndexedLogoOf(reduced);
-  const int seeThrough = KeepReducedColours(logo);
+// The final 8-bit picture goes to the main picture and the file.
+void StoreFinalLogo(const IndexedLogo& logo, int xDpi, int yDpi, TBitmap& result) {
   TBitmapGraphic final;
-  StoreIndexedLogo(logo, final, reduced.XDpi(), reduced.YDpi());
+  StoreIndexedLogo(logo, final, xDpi, yDpi);
   TMemoryStream file;
   final.SaveToStream(file);
   file.Seek(0, TSeekOrigin::soBeginning);
   result.LoadFromStream(file);
   result.SaveToFile(kDecalBitmapPath);
+}
+
+// The reduced picture keeps its colours (LogoColours::Reduced and Best). Returns the
+// see-through count.
+int StoreKeptColours(const TDibGraphic& reduced, TBitmap& result) {
+  IndexedLogo logo = IndexedLogoOf(reduced);
+  const int seeThrough = KeepReducedColours(logo);
+  StoreFinalLogo(logo, reduced.XDpi(), reduced.YDpi(), result);
   return seeThrough;
+}
+
+// A one-colour logo from the main picture, read before it is replaced; the working
+// picture gets the same 8-bit picture.
+void StoreOneColourLogo(const MakeWadState& state, const MakeWadView& view, TDibGraphic& working) {
+  if (StoredTint(state.tint) != state.tint && view.warn) view.warn(SPureBlueTintMoved);
+  TBitmap& main = state.mainPicture.Bitmap();
+  const IndexedLogo logo = OneColourLogoOf(main, state.tint);
+  const int xDpi = working.XDpi(), yDpi = working.YDpi();
+  StoreIndexedLogo(logo, working, xDpi, yDpi);
+  StoreFinalLogo(logo, xDpi, yDpi, main);
+}
+
+// Once the logo is stored: the lump script, the time, and the batch file.
+MakeWadOutcome FinishMakeWad(MakeWadState& state, const MakeWadView& view, BatchStart start,
+                             uint32_t startTicks) {
+  const std::string scriptHeader = WriteLumpScript(state.lists, state.gameDir, state.boxes);
+  view.scriptWritten(scriptHeader);
+
+  const uint32_t elapsed = GetTickCount() - startTicks;
+  view.setState("Idle");
+  view.setTime("Time: " + IntToStr(elapsed) + " mS");
+
+  const int batchStatus =
+      WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
+  if (start == BatchStart::HiddenAndWait && view.batchDone)
+    view.batchDone(ReportDecals(state.gameDir, state.boxes, /*keepInPlace=*/true,
+                                /*batchFailed=*/batchStatus != 0));
+  return batchStatus == 0 ? MakeWadOutcome::Started : MakeWadOutcome::BatchFailed;
 }
 
 }  // namespace
@@ -108,6 +142,11 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
   auto* working = dynamic_cast<TDibGraphic*>(state.workingPicture.Graphic());
   if (!working) throw EInvalidCast(SInvalidCast);
 
+  if (state.kind == LogoKind::OneColour) {
+    StoreOneColourLogo(state, view, *working);
+    return FinishMakeWad(state, view, start, startTicks);
+  }
+
   const std::exception_ptr reductionError = ReduceToPalette(*working, state.colours);
 
   TBitmap& result = state.mainPicture.Bitmap();
@@ -133,17 +172,5 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
     if (!warning.empty()) view.warn(warning);
   }
 
-  const std::string scriptHeader = WriteLumpScript(state.lists, state.gameDir, state.boxes);
-  view.scriptWritten(scriptHeader);
-
-  const uint32_t elapsed = GetTickCount() - startTicks;
-  view.setState("Idle");
-  view.setTime("Time: " + IntToStr(elapsed) + " mS");
-
-  const int batchStatus =
-      WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
-  if (start == BatchStart::HiddenAndWait && view.batchDone)
-    view.batchDone(ReportDecals(state.gameDir, state.boxes, /*keepInPlace=*/true,
-                                /*batchFailed=*/batchStatus != 0));
-  return batchStatus == 0 ? MakeWadOutcome::Started : MakeWadOutcome::BatchFailed;
+  return FinishMakeWad(state, view, start, startTicks);
 }

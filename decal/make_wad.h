@@ -11,6 +11,9 @@
 //   width not one of 16, 32, ..., 256    "Width must be divisible by 16!"
 //   height not one of them               "height must be divisible by 16!"
 //
+// A one-colour logo (state.kind) is stored as OneColourLogoOf the main picture, no
+// marker, no see-through count; a pure blue tint is moved off blue with a warning.
+//
 // The colours of the stored picture follow state.colours (decal/logo_colours.h): the
 // reduction is the quantizer's, or the best palette's for LogoColours::Best; Classic
 // converts the marked picture to the halftone palette. When more than 1 % of the
@@ -35,6 +38,7 @@
 #include "decal/decal_build.h"
 #include "decal/decal_keeping.h"
 #include "decal/logo_colours.h"
+#include "decal/mono_logo.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "resample/load_command.h"
@@ -60,6 +64,10 @@ struct MakeWadState {
   DecalBoxes boxes;          // the destinations and the edition
   DecalLists lists;          // script template, batch lines, copy list
   LogoColours colours = LogoColours::Reduced;  // how the reduced picture becomes the logo
+  // A one-colour logo skips the colour reduction: the picture's levels in `tint`
+  // (decal/mono_logo.h); `colours` is not used.
+  LogoKind kind = LogoKind::Colour;
+  LogoTint tint = kMenuTints[0].tint;
 };
 
 // How the command talks to its caller.
