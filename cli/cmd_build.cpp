@@ -105,7 +105,9 @@ void RunBuild(const std::vector<std::string>& args) {
                          .hl = parsed.Has("hl"),
                          .edition = ResolveEdition(editionChoice, gameDir)};
   MakeWadState state{mainPicture, workingPicture, located, gameDir, ProgramDir(), boxes,
-                     DecalLists{script, batch, memo1}, colours, *kind, tint};
+                     DecalLists{script, batch, memo1}, colours};
+  state.kind = *kind;
+  state.tint = tint;
   std::string refusal;
   std::string time;
   DecalReport report;

@@ -2,8 +2,7 @@
 
 #include <exception>
 
-#include "colour/best_palette.h"
-#include "colour/image_format_transform.h"
+#include "decal/logo_reduction.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "platform/dospath.h"
@@ -24,29 +23,6 @@ std::string FailedCheck(TBitmap& picture, const MakeWadState& state) {
   return {};
 }
 
-// The pure blue that marks pixel (1, 1), in the platform's colour encoding.
-constexpr TColor kMarkerBlue = static_cast<TColor>(0x00FF0000);
-
-// Reduces the working picture to 256 colours in place, with the quantizer or the best
-// palette. Any failure is handed back so that the picture is still saved and marked
-// before it is reported.
-std::exception_ptr ReduceToPalette(TDibGraphic& picture, LogoColours colours) {
-  try {
-    if (colours == LogoColours::Best) {
-      if (picture.Format() != ImageFormat::imfPalette8) ReduceToBestPalette(picture, 256, true);
-    } else {
-      TImageFormatTransform transform;
-      transform.TargetFormat = ImageFormat::imfPalette8;
-      transform.Dither = true;
-      transform.Quantize = true;
-      transform.Apply(picture);
-    }
-  } catch (...) {
-    return std::current_exception();
-  }
-  return nullptr;
-}
-
 // Keeps the player's own logo files and names those that would hide ours.
 void ProtectPlayerDecals(const MakeWadState& state, const MakeWadView& view) {
   if (state.boxes.edition != GameEdition::Steam) return;
@@ -63,6 +39,24 @@ void ProtectPlayerDecals(const MakeWadState& state, const MakeWadView& view) {
   }
 }
 
+// The reduced picture made the logo (LogoColours::Reduced and Best), as the 8-bit BMP
+// that the build stores. Returns the see-through count.
+int KeptColoursFile(const TDibGraphic& reduced, const SeeThroughMask& mask, TMemoryStream& file) {
+  IndexedLogo logo = IndexedLogoOf(reduced);
+  const int seeThrough = mask.Empty() ? KeepReducedColours(logo) : KeepMaskedColours(logo, mask);
+  TBitmapGraphic final;
+  StoreIndexedLogo(logo, final, reduced.XDpi(), reduced.YDpi());
+  final.SaveToStream(file);
+  file.Seek(0, TSeekOrigin::soBeginning);
+  return seeThrough;
+}
+
+bool KeepsReducedColours(LogoColours colours, const std::exception_ptr& error,
+                         const TDibGraphic& working) {
+  return colours != LogoColours::Classic && !error &&
+         working.Format() == ImageFormat::imfPalette8;
+}
+
 // The final 8-bit picture goes to the main picture and the file.
 void StoreFinalLogo(const IndexedLogo& logo, int xDpi, int yDpi, TBitmap& result) {
   TBitmapGraphic final;
@@ -72,15 +66,6 @@ void StoreFinalLogo(const IndexedLogo& logo, int xDpi, int yDpi, TBitmap& result
   file.Seek(0, TSeekOrigin::soBeginning);
   result.LoadFromStream(file);
   result.SaveToFile(kDecalBitmapPath);
-}
-
-// The reduced picture keeps its colours (LogoColours::Reduced and Best). Returns the
-// see-through count.
-int StoreKeptColours(const TDibGraphic& reduced, TBitmap& result) {
-  IndexedLogo logo = IndexedLogoOf(reduced);
-  const int seeThrough = KeepReducedColours(logo);
-  StoreFinalLogo(logo, reduced.XDpi(), reduced.YDpi(), result);
-  return seeThrough;
 }
 
 // A one-colour logo from the main picture, read before it is replaced; the working
@@ -120,6 +105,42 @@ std::string TooManyPixelsMessage(GameEdition edition) {
              : "Total pixels must not exceed " + IntToStr(DecalPixelBudget(edition)) + "!";
 }
 
+IndexedLogo LogoOfPicture(const TBitmap& picture, LogoColours colours, int alphaThreshold) {
+  const SeeThroughMask mask = SeeThroughMaskOf(picture, alphaThreshold);
+  TBitmap flat;
+  if (mask.Empty())
+    flat.Assign(&picture);
+  else
+    FlattenForLogo(picture, mask, flat);
+  TMemoryStream stored;
+  flat.SaveToStream(stored);
+  stored.Seek(0, TSeekOrigin::soBeginning);
+  TBitmapGraphic working;
+  working.LoadFromStream(stored);
+
+  const std::exception_ptr reductionError = ReduceToPalette(working, colours, mask);
+  TBitmap result;
+  if (!KeepsReducedColours(colours, reductionError, working)) {
+    if (reductionError) std::rethrow_exception(reductionError);
+    TMemoryStream reduced;
+    working.SaveToStream(reduced);
+    reduced.Seek(0, TSeekOrigin::soBeginning);
+    result.LoadFromStream(reduced);
+    MakeClassicLogo(result, mask);
+  } else {
+    TMemoryStream file;
+    KeptColoursFile(working, mask, file);
+    result.LoadFromStream(file);
+  }
+  // The stored 8-bit picture, read back as the image modules read it.
+  TMemoryStream file;
+  result.SaveToStream(file);
+  file.Seek(0, TSeekOrigin::soBeginning);
+  TBitmapGraphic logo;
+  logo.LoadFromStream(file);
+  return IndexedLogoOf(logo);
+}
+
 MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart start) {
   TBitmap& mainBitmap = state.mainPicture.Bitmap();
   if (std::string refusal = FailedCheck(mainBitmap, state); !refusal.empty()) {
@@ -137,7 +158,16 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
 
   CreateDir(kDecalWorkFolder);  // that it exists already, or cannot be made, is not reported
 
-  mainBitmap.SaveToFile(kDecalBitmapPath);
+  const SeeThroughMask mask = SeeThroughMaskOf(mainBitmap, state.alphaThreshold);
+  if (mask.Empty()) {
+    mainBitmap.SaveToFile(kDecalBitmapPath);
+  } else {
+    // The reduction starts from a copy whose see-through pixels carry their
+    // neighbours' colours, not the background's.
+    TBitmap flat;
+    FlattenForLogo(mainBitmap, mask, flat);
+    flat.SaveToFile(kDecalBitmapPath);
+  }
   state.workingPicture.LoadFromFile(kDecalBitmapPath);
   auto* working = dynamic_cast<TDibGraphic*>(state.workingPicture.Graphic());
   if (!working) throw EInvalidCast(SInvalidCast);
@@ -147,27 +177,27 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
     return FinishMakeWad(state, view, start, startTicks);
   }
 
-  const std::exception_ptr reductionError = ReduceToPalette(*working, state.colours);
+  const std::exception_ptr reductionError = ReduceToPalette(*working, state.colours, mask);
 
   TBitmap& result = state.mainPicture.Bitmap();
   int seeThrough;
-  if (state.colours == LogoColours::Classic || reductionError ||
-      working->Format() != ImageFormat::imfPalette8) {
+  if (!KeepsReducedColours(state.colours, reductionError, *working)) {
     // Classic colours, and whatever a failed reduction left: save it, give the main
     // picture the result as an 8-bit picture of the halftone palette with its blue
     // marker, and save that.
     working->SaveToFile(kDecalBitmapPath);
     result.LoadFromFile(kDecalBitmapPath);
-    result.SetPixelFormat(TPixelFormat::pf24bit);
-    result.Canvas().SetPixel(kMarkerX, kMarkerY, kMarkerBlue);
-    result.SetPixelFormat(TPixelFormat::pf8bit);
+    MakeClassicLogo(result, mask);
     result.SaveToFile(kDecalBitmapPath);
     if (reductionError) std::rethrow_exception(reductionError);
     seeThrough = CountHalftoneSeeThrough(result);
   } else {
-    seeThrough = StoreKeptColours(*working, result);
+    TMemoryStream file;
+    seeThrough = KeptColoursFile(*working, mask, file);
+    result.LoadFromStream(file);
+    result.SaveToFile(kDecalBitmapPath);
   }
-  if (view.warn) {
+  if (view.warn && mask.Empty()) {
     const std::string warning = SeeThroughWarning(seeThrough, result.Width(), result.Height());
     if (!warning.empty()) view.warn(warning);
   }

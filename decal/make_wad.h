@@ -19,6 +19,10 @@
 // converts the marked picture to the halftone palette. When more than 1 % of the
 // pixels turn see-through, view.warn hears how many.
 //
+// A main picture with alpha brings its own see-through pixels (see_through_mask.h):
+// those less opaque than state.alphaThreshold, and no others; the reduction sees only
+// the opaque ones, and no warning is given, since the picture asked for them.
+//
 // Failures of a step (a file that cannot be written, a picture a reader rejects, an
 // error inside the colour reduction) are raised as exceptions and end the command at
 // that step; files written before stay. A failure of the colour reduction is raised
@@ -39,6 +43,7 @@
 #include "decal/decal_keeping.h"
 #include "decal/logo_colours.h"
 #include "decal/mono_logo.h"
+#include "decal/see_through_mask.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "resample/load_command.h"
@@ -64,8 +69,10 @@ struct MakeWadState {
   DecalBoxes boxes;          // the destinations and the edition
   DecalLists lists;          // script template, batch lines, copy list
   LogoColours colours = LogoColours::Reduced;  // how the reduced picture becomes the logo
+  // For a main picture with alpha: pixels less opaque than this (percent) are see-through.
+  int alphaThreshold = kDefaultAlphaThreshold;
   // A one-colour logo skips the colour reduction: the picture's levels in `tint`
-  // (decal/mono_logo.h); `colours` is not used.
+  // (decal/mono_logo.h); `colours` and `alphaThreshold` are not used.
   LogoKind kind = LogoKind::Colour;
   LogoTint tint = kMenuTints[0].tint;
 };
@@ -96,6 +103,11 @@ enum class MakeWadOutcome {
   BatchFailed,  // only with BatchStart::HiddenAndWait: a batch line failed, or the
                 // interpreter could not be started
 };
+
+// The logo the command would store for picture (any size), in memory: the same steps,
+// the same bytes as "c:\mydecal\{new.bmp" after a build, without touching a file.
+IndexedLogo LogoOfPicture(const TBitmap& picture, LogoColours colours,
+                          int alphaThreshold = kDefaultAlphaThreshold);
 
 // Runs the command. With BatchStart::HiddenAndWait the batch file is run to its end
 // before this returns (for the terminal tool's --wait).

@@ -1,12 +1,95 @@
 #include "resample/resize_command.h"
 
+#include <cstring>
+
 #include "platform/sysutils.h"
+#include "resample/alpha_resample.h"
 #include "resample/resample.h"
+
+namespace {
+
+bool HasAlpha(const TBitmap& picture) {
+  return picture.AlphaFormat() == TAlphaFormat::afDefined;
+}
+
+// The part `rect` of source as a picture of its own, in a format that keeps what the
+// resamplers read: 32-bit rows (with their alpha) as they are, anything else as 24 bits.
+void CopyPart(const TBitmap& source, const TRect& rect, TBitmap& part) {
+  const bool wide = source.PixelFormat() == TPixelFormat::pf32bit;
+  if (!wide && source.PixelFormat() != TPixelFormat::pf24bit) {
+    TBitmap converted;
+    converted.Assign(&source);
+    converted.SetPixelFormat(TPixelFormat::pf24bit);
+    CopyPart(converted, rect, part);
+    return;
+  }
+  const int bytes = wide ? 4 : 3;
+  part.SetPixelFormat(wide ? TPixelFormat::pf32bit : TPixelFormat::pf24bit);
+  part.SetHeight(rect.Height());
+  part.SetWidth(rect.Width());
+  part.SetAlphaFormat(source.AlphaFormat());
+  for (int y = 0; y < rect.Height(); ++y)
+    std::memcpy(part.ScanLine(y), source.ScanLine(rect.Top + y) + rect.Left * bytes,
+                static_cast<size_t>(rect.Width()) * bytes);
+}
+
+void Resample(const TBitmap& source, TBitmap& destination, const FilterEntry& filter) {
+  if (HasAlpha(source))
+    ResampleWithAlpha(source, destination, filter.Kernel, filter.Support);
+  else {
+    destination.SetAlphaFormat(TAlphaFormat::afIgnored);
+    ResampleFiltered(source, destination, filter.Kernel, filter.Support);
+  }
+}
+
+// The padded picture: the whole source at its own shape, centred, see-through around.
+void ResamplePadded(const TBitmap& source, TBitmap& destination, const FilterEntry& filter) {
+  if (source.Empty()) throw Exception(SSourceTooSmall);
+  const int dw = destination.Width(), dh = destination.Height();
+  destination.SetPixelFormat(TPixelFormat::pf32bit);
+  destination.SetAlphaFormat(TAlphaFormat::afDefined);
+  if (destination.Empty()) return;
+  const TRect area = PadRect(source.Width(), source.Height(), dw, dh);
+  TBitmap inner;
+  inner.SetPixelFormat(TPixelFormat::pf32bit);
+  inner.SetHeight(area.Height());
+  inner.SetWidth(area.Width());
+  ResampleWithAlpha(source, inner, filter.Kernel, filter.Support);
+  for (int y = 0; y < dh; ++y) {
+    uint8_t* row = destination.ScanLine(y);
+    std::memset(row, 0, static_cast<size_t>(dw) * 4);
+    if (y >= area.Top && y < area.Bottom)
+      std::memcpy(row + area.Left * 4, inner.ScanLine(y - area.Top),
+                  static_cast<size_t>(area.Width()) * 4);
+  }
+}
+
+}  // namespace
 
 void ResizePicture(const TBitmap& workingPicture, TBitmap& mainPicture,
                    std::string_view widthText, std::string_view heightText,
-                   const FilterEntry& filter) {
+                   const FilterEntry& filter, PictureFit fit) {
   mainPicture.SetHeight(StrToInt(heightText));
   mainPicture.SetWidth(StrToInt(widthText));
-  ResampleFiltered(workingPicture, mainPicture, filter.Kernel, filter.Support);
+  switch (fit) {
+    case PictureFit::Stretch:
+      if (HasAlpha(workingPicture)) mainPicture.SetPixelFormat(TPixelFormat::pf32bit);
+      Resample(workingPicture, mainPicture, filter);
+      return;
+    case PictureFit::Crop: {
+      if (workingPicture.Empty()) throw Exception(SSourceTooSmall);
+      if (HasAlpha(workingPicture)) mainPicture.SetPixelFormat(TPixelFormat::pf32bit);
+      if (mainPicture.Empty()) return;
+      TBitmap part;
+      CopyPart(workingPicture,
+               CropRect(workingPicture.Width(), workingPicture.Height(), mainPicture.Width(),
+                        mainPicture.Height()),
+               part);
+      Resample(part, mainPicture, filter);
+      return;
+    }
+    case PictureFit::Pad:
+      ResamplePadded(workingPicture, mainPicture, filter);
+      return;
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "platform/graphics.h"
 #include "resample/filters.h"
+#include "resample/picture_fit.h"
 
 // The resize's refusal of a size of nothing (the terminal tool refuses with it too).
 inline constexpr const char* SZeroSize = "Width or Height cannot be zero!";
@@ -16,6 +17,11 @@ inline constexpr const char* SZeroSize = "Width or Height cannot be zero!";
 // the filter's kernel and support. Nothing is caught: a height text that is not a
 // number raises EConvertError with the picture unchanged; a bad width text raises it
 // after the new height is set; the resampler's errors come with the new size set.
+//
+// A stretched picture without alpha goes through the opaque resampler into the main
+// picture's own pixel format, as it always has. A picture with alpha, a crop of one and
+// every padded picture go through the alpha resampler (alpha_resample.h), and the main
+// picture becomes 32-bit with alpha; a padded picture's bands are fully see-through.
 void ResizePicture(const TBitmap& workingPicture, TBitmap& mainPicture,
                    std::string_view widthText, std::string_view heightText,
-                   const FilterEntry& filter);
+                   const FilterEntry& filter, PictureFit fit = PictureFit::Stretch);

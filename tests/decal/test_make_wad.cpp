@@ -386,3 +386,129 @@ TEST_F(MakeWadTest, AFileThatCannotBeWrittenEndsTheBuildWithTheStateLeft) {
 }
 
 }  // namespace
+
+// ---- Pictures with alpha ------------------------------------------------------------
+
+// The picture as a 32-bit picture with alpha(x, y) as its opacity.
+void PutAlphaPicture(TBitmap& bitmap, const Picture& colours, const std::function<int(int, int)>& alpha) {
+  PutPicture(bitmap, colours);
+  bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+  for (int y = 0; y < colours.height; ++y)
+    for (int x = 0; x < colours.width; ++x)
+      bitmap.ScanLine(y)[4 * x + 3] = static_cast<uint8_t>(alpha(x, y));
+  bitmap.SetAlphaFormat(TAlphaFormat::afDefined);
+}
+
+// Columns of the left half at opacities around the threshold; the right half opaque
+// with an opaque pure blue stripe that must stay in the logo.
+int StripedAlpha(int x, int) {
+  static const int levels[] = {0, 1, 100, 127, 128, 200, 255};
+  return x < 48 ? levels[x % 7] : 255;
+}
+bool BelowHalf(int x, int y) { return StripedAlpha(x, y) * 100 < 50 * 255; }
+
+Picture BlueStripedPhoto() {
+  const Picture photo = Photo(7, 3);
+  return MakePicture(96, 128, [&](int x, int y) {
+    if (x < 48) return RGBColor(255, 255, 255);  // the colour under the see-through part
+    return x >= 70 && x < 74 ? RGBColor(0, 0, 255) : photo.At(x, y);
+  });
+}
+
+TEST_F(MakeWadTest, APictureWithAlphaIsSeeThroughWhereItsAlphaSaysAndNowhereElse) {
+  const TColor blue = RGBColor(0, 0, 255);
+  for (const LogoColours colours : {LogoColours::Reduced, LogoColours::Best}) {
+    SCOPED_TRACE(colours == LogoColours::Best ? "best" : "reduced");
+    PutAlphaPicture(mainPicture_.Bitmap(), BlueStripedPhoto(), StripedAlpha);
+    seen_ = {};
+    ASSERT_EQ(Build(true, {}, colours), MakeWadOutcome::Started);
+    TBitmap stored;
+    stored.LoadFromFile(drive_.OnC("mydecal/{new.bmp"));
+    const Picture kept = PictureOf(stored);
+    for (int y = 0; y < 128; ++y)
+      for (int x = 0; x < 96; ++x) {
+        const bool marker = x == kMarkerX && y == kMarkerY;
+        ASSERT_EQ(kept.At(x, y) == blue, marker || BelowHalf(x, y)) << x << "," << y;
+      }
+    // The opaque stripe keeps a blue of its own, and the picture asked for its
+    // see-through half: no warning.
+    EXPECT_GT(BlueOf(kept.At(71, 64)), 200);
+    EXPECT_TRUE(seen_.warnings.empty());
+  }
+}
+
+TEST_F(MakeWadTest, ClassicColoursMakeAPicturesSeeThroughPixelsBlue) {
+  PutAlphaPicture(mainPicture_.Bitmap(), BlueStripedPhoto(), StripedAlpha);
+  ASSERT_EQ(Build(true, {}, LogoColours::Classic), MakeWadOutcome::Started);
+  TBitmap stored;
+  stored.LoadFromFile(drive_.OnC("mydecal/{new.bmp"));
+  const Picture kept = PictureOf(stored);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 48; ++x) {
+      if (BelowHalf(x, y)) {
+        ASSERT_EQ(kept.At(x, y), RGBColor(0, 0, 255)) << x << "," << y;
+      }
+    }
+}
+
+// The edge of an opaque shape on a see-through background keeps the shape's colour:
+// the background's white lends nothing to the palette or the dithering.
+TEST_F(MakeWadTest, NoBackgroundColourFringesTheEdgeOfAShapeWithAlpha) {
+  const Picture colours = MakePicture(96, 128, [](int x, int y) {
+    const bool inside = (x - 48) * (x - 48) + (y - 64) * (y - 64) < 30 * 30;
+    return inside ? RGBColor(200, 30, 30) : RGBColor(255, 255, 255);
+  });
+  PutAlphaPicture(mainPicture_.Bitmap(), colours, [&](int x, int y) {
+    return colours.At(x, y) == RGBColor(255, 255, 255) ? 0 : 255;
+  });
+  ASSERT_EQ(Build(true, {}, LogoColours::Reduced), MakeWadOutcome::Started);
+  TBitmap stored;
+  stored.LoadFromFile(drive_.OnC("mydecal/{new.bmp"));
+  const Picture kept = PictureOf(stored);
+  for (size_t i = 0; i < kept.pixels.size(); ++i) {
+    if (kept.pixels[i] == RGBColor(0, 0, 255)) continue;
+    ASSERT_NEAR(RedOf(kept.pixels[i]), 200, 16) << i;
+    ASSERT_NEAR(GreenOf(kept.pixels[i]), 30, 16) << i;
+    ASSERT_NEAR(BlueOf(kept.pixels[i]), 30, 16) << i;
+  }
+}
+
+// The logo the in-game look shows before a build is the one the build stores.
+TEST_F(MakeWadTest, LogoOfPictureIsTheLogoTheBuildStores) {
+  for (const bool alpha : {false, true}) {
+    for (const LogoColours colours :
+         {LogoColours::Reduced, LogoColours::Best, LogoColours::Classic}) {
+      SCOPED_TRACE(testing::Message() << "alpha " << alpha << " colours " << static_cast<int>(colours));
+      if (alpha) {
+        PutAlphaPicture(mainPicture_.Bitmap(), BlueStripedPhoto(), StripedAlpha);
+      } else {
+        PutPicture(mainPicture_.Bitmap(), Photo(3, 4));
+      }
+      const IndexedLogo inMemory = LogoOfPicture(mainPicture_.Bitmap(), colours);
+      ASSERT_EQ(Build(true, {}, colours), MakeWadOutcome::Started);
+      TPicture stored;
+      stored.LoadFromFile(drive_.OnC("mydecal/{new.bmp"));
+      const IndexedLogo built = IndexedLogoOf(*dynamic_cast<TDibGraphic*>(stored.Graphic()));
+      EXPECT_EQ(inMemory.indices, built.indices);
+      EXPECT_EQ(0, std::memcmp(&inMemory.palette, &built.palette, sizeof(PaletteRecord)));
+    }
+  }
+}
+
+TEST(SeeThroughMask, FillsSeeThroughPixelsFromTheirOpaqueNeighboursOnly) {
+  TBitmap picture;
+  PutAlphaPicture(picture, MakePicture(7, 3, [](int x, int) {
+                    return x == 3 ? RGBColor(10, 200, 30) : RGBColor(0, 0, 255);
+                  }),
+                  [](int x, int) { return x == 3 ? 255 : 0; });
+  const SeeThroughMask mask = SeeThroughMaskOf(picture, kDefaultAlphaThreshold);
+  EXPECT_EQ(mask.Count(), 18);
+  TBitmap flat;
+  FlattenForLogo(picture, mask, flat);
+  EXPECT_EQ(flat.PixelFormat(), TPixelFormat::pf24bit);
+  for (const TColor c : PictureOf(flat).pixels) EXPECT_EQ(c, RGBColor(10, 200, 30));
+  // Without alpha there is no mask.
+  TBitmap opaque;
+  PutPicture(opaque, MakePicture(4, 4, [](int, int) { return RGBColor(1, 2, 3); }));
+  EXPECT_TRUE(SeeThroughMaskOf(opaque, 100).Empty());
+}
