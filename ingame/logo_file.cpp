@@ -4,6 +4,7 @@
 
 #include "decal/decal_wad_check.h"
 #include "imaging/bitmap_graphic.h"
+#include "ingame/wad_logo.h"
 #include "platform/dospath.h"
 #include "platform/sysutils.h"
 
@@ -49,5 +50,5 @@ IndexedLogo ReadLogoFile(const std::string& path) {
   picture.LoadFromFile(path);
   if (picture.Format() != ImageFormat::imfPalette8)
     throw EInvalidGraphic(Format(SNotEightBit, {path}));
-  return IndexedLogoOf(picture);
+  return WadLogoOf(IndexedLogoOf(picture));
 }

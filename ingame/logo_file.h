@@ -1,6 +1,7 @@
 // A logo read from a file for the in-game look: a logo WAD (its picture and palette, once
 // it passes the game's rules, decal/decal_wad_check.h) or an 8-bit BMP (such as the
-// "c:\mydecal\{new.bmp" a build stores). The kind is told by the file's first bytes.
+// "c:\mydecal\{new.bmp" a build stores), taken as the WAD our qlumpy would make of it
+// (wad_logo.h). The kind is told by the file's first bytes.
 #pragma once
 
 #include <string>

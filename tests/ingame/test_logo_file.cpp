@@ -7,6 +7,7 @@
 
 #include "ingame/logo_file.h"
 #include "ingame/png_writer.h"
+#include "ingame/wad_logo.h"
 #include "platform/sysutils.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/decal_wad_builder.h"
@@ -70,6 +71,32 @@ TEST(LogoFile, WhatIsNoLogoIsRefusedWithTheReason) {
     }
   }
   EXPECT_THROW(ReadLogoFile(drive.Base() + "/missing.bmp"), Exception);
+}
+
+TEST(WadLogo, BlueMovesToTheLastEntryAndAPaletteWithoutBlueStays) {
+  IndexedLogo stored;
+  stored.width = 4;
+  stored.height = 1;
+  stored.indices = {10, 255, 3, 10};
+  stored.palette.palVersion = 0x300;
+  stored.palette.palNumEntries = 256;
+  for (int i = 0; i < 256; ++i)
+    stored.palette.palPalEntry[i] = {uint8_t(i), uint8_t(i / 2), uint8_t(i / 3), 0};
+  stored.palette.palPalEntry[10] = {0, 0, 255, 0};  // the marker's blue, as Classic leaves it
+  const IndexedLogo wad = WadLogoOf(stored);
+  EXPECT_EQ(wad.indices, (std::vector<uint8_t>{255, 10, 3, 255}));
+  const PALETTEENTRY& last = wad.palette.palPalEntry[255];
+  const PALETTEENTRY& moved = wad.palette.palPalEntry[10];
+  EXPECT_TRUE(last.peRed == 0 && last.peGreen == 0 && last.peBlue == 255);
+  EXPECT_TRUE(moved.peRed == 255 && moved.peGreen == 127 && moved.peBlue == 85);
+
+  stored.palette.palPalEntry[10] = {0, 0, 254, 0};
+  const IndexedLogo mono = WadLogoOf(stored);
+  EXPECT_EQ(mono.indices, stored.indices);
+  for (int i = 0; i < 256; ++i) {
+    const PALETTEENTRY &a = mono.palette.palPalEntry[i], &b = stored.palette.palPalEntry[i];
+    ASSERT_TRUE(a.peRed == b.peRed && a.peGreen == b.peGreen && a.peBlue == b.peBlue) << i;
+  }
 }
 
 TEST(PngWriter, ThePngHoldsThePicturesPixels) {
