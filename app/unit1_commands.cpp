@@ -16,6 +16,7 @@
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "app/unit9_lookform.h"
 #include "decal/decal_build.h"
 #include "decal/make_wad.h"
 #include "decal/decal_keeping.h"
@@ -139,6 +140,8 @@ void TMainform::loadbitmapbuttonClick() {
   ShowImageSizePanel();
   AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), preview.Width(),
                              preview.Height());
+  builtLogoShown = false;
+  LogoChanged();
 }
 
 // ---- Size entry ----------------------------------------------------------------------------
@@ -237,6 +240,8 @@ void TMainform::resizebuttonClick() {
   StatusBar->SetPanelText(spTime, "Time: " + elapsed + " mS");
   ShowImageSizePanel();
   AppendResizeSection(log, filter.Name, full.Width(), full.Height());
+  builtLogoShown = false;
+  LogoChanged();
 }
 
 // ---- Make WAD ----------------------------------------------------------------------------
@@ -261,6 +266,8 @@ void TMainform::makewadbuttonClick() {
                       .edition = CurrentEdition()},
                      {script, batch, Memo1},
                      ChosenColours()};
+  state.kind = ChosenKind();
+  state.tint = ChosenTint();
   bool started = false;
   MakeWadView view;
   view.refuse = [](const std::string& message) { ShowWarning(message); };
@@ -306,13 +313,39 @@ void TMainform::makewadbuttonClick() {
   try {
     // The batch file is quick (a few milliseconds); waiting for it lets the window say
     // what it made, and keep the Steam edition's files in place.
-    if (MakeWad(state, view, BatchStart::HiddenAndWait) == MakeWadOutcome::BatchFailed)
+    const MakeWadOutcome outcome = MakeWad(state, view, BatchStart::HiddenAndWait);
+    if (outcome == MakeWadOutcome::BatchFailed)
       news.push_back("The batch file did not run to its end.");
+    if (outcome != MakeWadOutcome::Refused) builtLogoShown = true;
   } catch (...) {
     fullimage->Repaint();  // steps done before the failure stay, and show
+    builtLogoShown = false;
+    LogoChanged();
     throw;
   }
   fullimage->Repaint();
+  LogoChanged();
+}
+
+// ---- In-game look ------------------------------------------------------------------------
+
+void TMainform::LookClick() { Lookform->Show(); }
+
+void TMainform::LogoChanged() {
+  if (Lookform && Lookform->Visible()) Lookform->Follow();
+}
+
+void TMainform::OtherTintClick() {
+  const std::optional<DialogService::Rgb> chosen =
+      Dialogs().ChooseColour("Colour of the one-colour logo",
+                             {otherTint.red, otherTint.green, otherTint.blue});
+  if (!chosen) {
+    lastColoursItem->setChecked(true);
+    return;
+  }
+  otherTint = {(*chosen)[0], (*chosen)[1], (*chosen)[2]};
+  lastColoursItem = OtherTint1;
+  LogoChanged();
 }
 
 // ---- Other windows and leaving -------------------------------------------------------------

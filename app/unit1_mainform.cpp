@@ -95,6 +95,8 @@ void TMainform::CreateControls() {
   previewimage->SetCenter(true);
   imagesize = MakeLabel(loadfilepanel, "", 344, 114, 132);
   loadbitmapbutton = MakeButton(loadfilepanel, "&Load Bitmap", 484, 8, 77);
+  lookbutton = MakeButton(loadfilepanel, "In-game &view", 484, 40, 77);
+  lookbutton->setToolTip(QStringLiteral("The logo as the game will show it on a wall"));
 
   // Size entry.
   Panel1 = Place(new TPanel(client), 0, 144, 257, 111);
@@ -165,6 +167,7 @@ void TMainform::CreateControls() {
 
   // MainMenu1.
   File1 = MenuBar()->addMenu(QStringLiteral("&File"));
+  Look1 = File1->addAction(QStringLiteral("&In-game look..."));
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
   Info1 = MenuBar()->addMenu(QStringLiteral("&Info"));
   Help1 = Info1->addAction(QStringLiteral("&Help"));
@@ -192,6 +195,31 @@ void TMainform::CreateControls() {
     Colours1->addAction(item);
   }
   ReducedColours1->setChecked(true);
+  Colours1->addSeparator();
+  OneColour1 = Colours1->addMenu(QStringLiteral("&One colour"));
+  for (const NamedTint& tint : kMenuTints) {
+    QAction* item = coloursGroup->addAction(QString::fromUtf8(tint.name));
+    item->setCheckable(true);
+    OneColour1->addAction(item);
+    TintItems.push_back(item);
+  }
+  OtherTint1 = coloursGroup->addAction(QStringLiteral("&Other colour..."));
+  OtherTint1->setCheckable(true);
+  OneColour1->addAction(OtherTint1);
+  lastColoursItem = ReducedColours1;
+}
+
+LogoKind TMainform::ChosenKind() const {
+  if (OtherTint1->isChecked()) return LogoKind::OneColour;
+  for (const QAction* item : TintItems)
+    if (item->isChecked()) return LogoKind::OneColour;
+  return LogoKind::Colour;
+}
+
+LogoTint TMainform::ChosenTint() const {
+  for (size_t i = 0; i < TintItems.size(); ++i)
+    if (TintItems[i]->isChecked()) return kMenuTints[i].tint;
+  return otherTint;
 }
 
 LogoColours TMainform::ChosenColours() const {
@@ -222,6 +250,16 @@ void TMainform::ConnectHandlers() {
   Connect(fgabutton, &QPushButton::clicked, w, [this] { fgabuttonClick(); });
   Connect(exitbutton, &QPushButton::clicked, w, [this] { exitbuttonClick(); });
   Connect(Exit1, &QAction::triggered, w, [this] { Exit1Click(); });
+  Connect(Look1, &QAction::triggered, w, [this] { LookClick(); });
+  Connect(lookbutton, &QPushButton::clicked, w, [this] { LookClick(); });
+  Connect(OtherTint1, &QAction::triggered, w, [this] { OtherTintClick(); });
+  for (QAction* item : ReducedColours1->actionGroup()->actions()) {
+    if (item == OtherTint1) continue;
+    Connect(item, &QAction::triggered, w, [this, item] {
+      lastColoursItem = item;
+      LogoChanged();
+    });
+  }
   Connect(Help1, &QAction::triggered, w, [this] { Help1Click(); });
   Connect(FAG1, &QAction::triggered, w, [this] { FAG1Click(); });
   Connect(About1, &QAction::triggered, w, [this] { About1Click(); });

@@ -14,9 +14,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "decal/game_edition.h"
 #include "decal/logo_colours.h"
+#include "decal/mono_logo.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/ui/form.h"
@@ -56,6 +58,7 @@ class TMainform : public TForm {
   TImage* previewimage;
   QLabel* imagesize;
   QPushButton* loadbitmapbutton;
+  QPushButton* lookbutton;  // opens the in-game look (TLookform)
 
   TPanel* Panel1;
   QLabel* Label2;
@@ -113,6 +116,7 @@ class TMainform : public TForm {
   TStatusBar* StatusBar;
 
   QMenu* File1;
+  QAction* Look1;  // "&In-game look...": the same as lookbutton
   QAction* Exit1;
   QMenu* Info1;
   QAction* Help1;
@@ -128,6 +132,12 @@ class TMainform : public TForm {
   QAction* ReducedColours1;
   QAction* ClassicColours1;
   QAction* BestPalette1;
+  // One-colour logos (decal/mono_logo.h), in the same exclusive group: the submenu
+  // "&One colour" with the game menu's nine colours, then "&Other colour..." (the colour
+  // chooser). Checking one of them makes the build a one-colour logo.
+  QMenu* OneColour1;
+  std::vector<QAction*> TintItems;  // in the order of kMenuTints
+  QAction* OtherTint1;
 
   // ---- Handlers ----
   void FormCreate();
@@ -172,6 +182,14 @@ class TMainform : public TForm {
   void ShowEdition();
   // The colours the "Colours" menu has checked.
   LogoColours ChosenColours() const;
+  // A colour logo, or a one-colour logo in the tint the "Colours" menu has checked.
+  LogoKind ChosenKind() const;
+  LogoTint ChosenTint() const;
+  // True while the main picture is the logo the last build made (until a Load or
+  // Resize).
+  bool ShowsBuiltLogo() const { return builtLogoShown; }
+  void LookClick();
+  void OtherTintClick();
 
   // Read access to the private state.
   bool GetGameDirLocated() const { return GameDirLocated; }
@@ -200,6 +218,13 @@ class TMainform : public TForm {
   std::string GameDir;
   std::string BitmapFileName;
   std::string ProgramDir;
+
+  // The main picture or the logo's colours changed: the in-game look follows.
+  void LogoChanged();
+
+  bool builtLogoShown = false;
+  LogoTint otherTint = kMenuTints[0].tint;
+  QAction* lastColoursItem = nullptr;  // checked again when the colour chooser is cancelled
 
   // The loaded picture, kept when a build replaces tempimage's bitmap; empty until then.
   TBitmap LoadedPicture;

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QMessageBox>
 #include <QString>
 
@@ -20,6 +21,14 @@ class QtDialogs final : public DialogService {
                     QString::fromStdString(text), QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.exec();
+  }
+
+  std::optional<Rgb> ChooseColour(const std::string& title, Rgb initial) override {
+    const QColor chosen = QColorDialog::getColor(QColor(initial[0], initial[1], initial[2]),
+                                                 nullptr, QString::fromStdString(title));
+    if (!chosen.isValid()) return std::nullopt;
+    return Rgb{static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+               static_cast<uint8_t>(chosen.blue())};
   }
 };
 

@@ -1,9 +1,13 @@
-// The two modal boxes of the program: the warning box and the error display.
+// The modal boxes of the program: the warning box, the error display and the colour
+// chooser.
 //
 // Every box goes through one DialogService so that tests can put a recorder in its
 // place and never block on a modal box. The default service shows Qt message boxes.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class DialogService {
@@ -14,6 +18,10 @@ class DialogService {
   // Error display: title (the application title), error icon, one OK button, text as
   // ErrorDisplayText made it.
   virtual void Error(const std::string& title, const std::string& text) = 0;
+  // Colour chooser: title, starting at initial (red, green, blue); the colour chosen, or
+  // nothing when the player cancels.
+  using Rgb = std::array<uint8_t, 3>;
+  virtual std::optional<Rgb> ChooseColour(const std::string& title, Rgb initial) = 0;
 };
 
 // The service in use; the Qt boxes unless replaced.

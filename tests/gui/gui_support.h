@@ -34,7 +34,13 @@ class DialogRecorder : public DialogService {
     if (onBox) onBox();
     boxes.push_back({RecordedBox::Kind::Error, title, text});
   }
+  std::optional<Rgb> ChooseColour(const std::string& title, Rgb) override {
+    colourTitles.push_back(title);
+    return nextColour;
+  }
   std::vector<RecordedBox> boxes;
+  std::vector<std::string> colourTitles;
+  std::optional<Rgb> nextColour;  // what the colour chooser answers; nothing = cancel
   // Runs as a box appears, while the window stands as the box would find it.
   std::function<void()> onBox;
 };
