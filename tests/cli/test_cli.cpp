@@ -427,7 +427,7 @@ TEST_F(CliBuildTest, BuildsAOneColourLogoOfThePicturesBrightness) {
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 32; ++x) {
         const Rgb p = colour(x, y);
-        const long level = std::lround(0.299 * p.r + 0.587 * p.g + 0.114 * p.b);
+        const long level = std::lround((299 * p.r + 587 * p.g + 114 * p.b) / 1000.0);
         ASSERT_EQ(m.mips[0][static_cast<size_t>(y) * 32 + x], level) << x << ", " << y;
       }
     const ProcessResult check = RunProcess(kTool, {"check", wadPath});

@@ -35,7 +35,7 @@ TEST(OneColourLogo, OpacityIsTheBrightnessAtEveryDepth) {
       for (int x = 0; x < 6; ++x) {
         const auto c = static_cast<uint32_t>(colour(x, y));
         const double luma =
-            0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+            (299 * (c & 0xFF) + 587 * ((c >> 8) & 0xFF) + 114 * ((c >> 16) & 0xFF)) / 1000.0;
         ASSERT_EQ(logo.indices[static_cast<size_t>(y) * 6 + x], std::lround(luma))
             << x << ", " << y;
       }
