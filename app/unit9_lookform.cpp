@@ -13,6 +13,7 @@
 #include "decal/mono_logo.h"
 #include "imaging/bitmap_graphic.h"
 #include "ingame/ingame_look.h"
+#include "ingame/logo_texture.h"
 #include "ingame/power_of_two.h"
 #include "ingame/wad_logo.h"
 #include "platform/streams.h"
@@ -59,11 +60,12 @@ IndexedLogo BuiltLogoOf(const TBitmap& picture) {
   return IndexedLogoOf(logo);
 }
 
-std::string KindText(const TMainform& main) {
-  if (main.ChosenKind() == LogoKind::Colour) return "colour";
-  const LogoTint tint = StoredTint(main.ChosenTint());
-  return "one colour, " + std::to_string(tint.red) + " " + std::to_string(tint.green) + " " +
-         std::to_string(tint.blue);
+// The kind of the logo shown, as the game takes it from the palette.
+std::string KindText(const IndexedLogo& logo) {
+  if (IsColourLogo(logo.palette)) return "colour";
+  const PALETTEENTRY& tint = logo.palette.palPalEntry[kSeeThroughIndex];
+  return "one colour, " + std::to_string(tint.peRed) + " " + std::to_string(tint.peGreen) + " " +
+         std::to_string(tint.peBlue);
 }
 
 }  // namespace
@@ -133,7 +135,6 @@ LookSettings TLookform::Settings() const {
 void TLookform::Follow() {
   logo_.reset();
   const TBitmap& picture = Mainform->fullimage->Picture().Bitmap();
-  kindlabel->setText(QString::fromStdString(KindText(*Mainform)));
   if (picture.Empty()) {
     sourcelabel->setText(QString::fromUtf8(SLookLoadFirst));
   } else if (picture.Width() > kMaxTextureSide || picture.Height() > kMaxTextureSide) {
@@ -147,6 +148,7 @@ void TLookform::Follow() {
                           ? OneColourLogoOf(picture, Mainform->ChosenTint())
                           : LogoOfPicture(picture, Mainform->ChosenColours()));
   }
+  kindlabel->setText(logo_ ? QString::fromStdString(KindText(*logo_)) : QString());
   Redraw();
 }
 

@@ -194,6 +194,8 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
     m.makewadbutton->click();
     ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
     EXPECT_EQ(look.sourcelabel->text().toStdString(), SLookBuilt);
+    EXPECT_EQ(look.kindlabel->text().toStdString(), oneColour ? "one colour, 0 167 255" : "colour")
+        << "the kind of the logo built, from its palette";
     look.lightslider->setValue(70);
     look.distanceslider->setValue(16);
     look.gammaedit->setValue(2.2);
