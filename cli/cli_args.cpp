@@ -63,3 +63,13 @@ void RefuseEmptySize(const SizeText& size) {
   const int width = StrToInt(size.width);
   if (width < 1 || height < 1) throw RefusedError(SZeroSize);
 }
+
+RgbText ParseColourText(const std::string& option, const std::string& text) {
+  const std::string digits = !text.empty() && text[0] == '#' ? text.substr(1) : text;
+  const bool hex = digits.size() == 6 &&
+                   digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+  if (!hex) throw UsageError("--" + option + " wants a colour as RRGGBB, such as 00ff00, not \"" + text + "\"");
+  const unsigned long value = std::stoul(digits, nullptr, 16);
+  return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
+          static_cast<uint8_t>(value)};
+}

@@ -6,6 +6,7 @@
 // number of positional arguments is a usage error (exit status 2).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -61,3 +62,10 @@ SizeText ParseSizeText(const std::string& text);
 // no number) and raises RefusedError with the window's warning "Width or Height cannot be
 // zero!" when either is below 1: a picture of no pixels is nothing to save or build.
 void RefuseEmptySize(const SizeText& size);
+
+// "RRGGBB" (six hexadecimal digits, a leading '#' allowed) as the value of --option;
+// UsageError naming the option otherwise.
+struct RgbText {
+  uint8_t red = 0, green = 0, blue = 0;
+};
+RgbText ParseColourText(const std::string& option, const std::string& text);

@@ -1,5 +1,6 @@
-// vexilo-make build IN.bmp --game DIR|auto [--size WxH] [--filter NAME] [--cs] [--tfc]
-//                   [--hl] [--save] [--edition steam|original] [--wait]
+// vexilo-make build IN --game DIR|auto [--size WxH|auto] [--filter NAME]
+//                   [--fit stretch|crop|pad] [--key-colour RRGGBB] [--alpha-threshold N]
+//                   [--cs] [--tfc] [--hl] [--save] [--edition steam|original] [--wait]
 //                   [--colours reduced|classic|best] [--kind colour|mono] [--tint RRGGBB]
 // What "&Load Bitmap", "&Resize" and "&Make WAD" do, with the same checks and messages.
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/picture_options.h"
 #include "decal/decal_build.h"
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
@@ -55,22 +57,24 @@ std::string LocateGameFolder(const std::string& given) {
   return ExcludeTrailingBackslash(HostToDosPath(text));
 }
 
-EditionChoice EditionNamed(const std::string& name) {
-  if (name.empty()) return EditionChoice::Automatic;
-  if (SameText(name, "steam")) return EditionChoice::Steam;
-  if (SameText(name, "original")) return EditionChoice::Original;
-  throw UsageError("--edition wants steam or original, not \"" + name + "\"");
+// --alpha-threshold: a whole percentage.
+int AlphaThresholdOption(const ParsedArgs& parsed) {
+  if (!parsed.Has("alpha-threshold")) return kDefaultAlphaThreshold;
+  const std::string text = parsed.Value("alpha-threshold", "");
+  int value = -1;
+  if (!text.empty() && text.size() <= 3 && text.find_first_not_of("0123456789") == std::string::npos)
+    value = std::stoi(text);
+  if (value < 0 || value > 100)
+    throw UsageError("--alpha-threshold wants a percentage from 0 to 100, not \"" + text + "\"");
+  return value;
 }
 
 }  // namespace
 
 void RunBuild(const std::vector<std::string>& args) {
   ParsedArgs parsed = ParseArgs(args, CommandNamed("build").options, 1);
-  const FilterEntry& filter =
-      FilterNamed(parsed.Value("filter", std::string(FilterTable[kDefaultFilterRow].Name)));
-  const bool resize = parsed.Has("size");
-  const SizeText size = resize ? ParseSizeText(parsed.Value("size", "")) : SizeText{};
-  if (resize) RefuseEmptySize(size);
+  const PictureSteps steps = PictureStepsOf(parsed);
+  const int alphaThreshold = AlphaThresholdOption(parsed);
   const EditionChoice editionChoice = EditionNamed(parsed.Value("edition", ""));
   const LogoColours colours = ColoursOption(parsed.Value("colours", "reduced"));
   const std::optional<LogoKind> kind = LogoKindNamed(parsed.Value("kind", "colour"));
@@ -81,8 +85,8 @@ void RunBuild(const std::vector<std::string>& args) {
     throw UsageError("--tint is the colour of a one-colour logo: add --kind mono");
   LogoTint tint = kMenuTints[0].tint;
   if (parsed.Has("tint")) {
-    const auto [red, green, blue] = RgbOption("tint", parsed.Value("tint", ""));
-    tint = {red, green, blue};
+    const RgbText given = ParseColourText("tint", parsed.Value("tint", ""));
+    tint = {given.red, given.green, given.blue};
   }
   const bool located = parsed.Has("game");
   const std::string gameDir = located ? LocateGameFolder(parsed.Value("game", "")) : "";
@@ -90,22 +94,23 @@ void RunBuild(const std::vector<std::string>& args) {
     throw RefusedError("Vexilo's own folder holds a backslash in a name, which the batch file "
                        "cannot name: " + ProgramFileHostPath());
 
-  ImageModules modules;
-  TPicture mainPicture;
-  TPicture workingPicture;
-  LoadPicture(HostFileArg(parsed.positional[0]), mainPicture.Bitmap(), workingPicture.Bitmap());
-  if (resize)
-    ResizePicture(workingPicture.Bitmap(), mainPicture.Bitmap(), size.width, size.height, filter);
-
-  TStringList script, batch, memo1;
-  FillScriptTemplate(script);
   const DecalBoxes boxes{.cs = parsed.Has("cs"),
                          .tfc = parsed.Has("tfc"),
                          .save = parsed.Has("save"),
                          .hl = parsed.Has("hl"),
                          .edition = ResolveEdition(editionChoice, gameDir)};
-  MakeWadState state{mainPicture, workingPicture, located, gameDir, ProgramDir(), boxes,
-                     DecalLists{script, batch, memo1}, colours};
+
+  ImageModules modules;
+  TPicture mainPicture;
+  TPicture workingPicture;
+  LoadAndResize(steps, HostFileArg(parsed.positional[0]), mainPicture.Bitmap(),
+                workingPicture.Bitmap(), boxes.edition);
+
+  TStringList script, batch, memo1;
+  FillScriptTemplate(script);
+  MakeWadState state{mainPicture, workingPicture, located,  gameDir,
+                     ProgramDir(), boxes,          DecalLists{script, batch, memo1}, colours,
+                     alphaThreshold};
   state.kind = *kind;
   state.tint = tint;
   std::string refusal;

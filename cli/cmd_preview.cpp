@@ -2,7 +2,6 @@
 //                     [--texgamma T] [--pot] [--wall RRGGBB]
 // The logo as the game draws it on a wall, as the window's in-game look shows it. With no
 // options every pixel is the texture gamma formula blended over a flat mid-grey wall.
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -32,17 +31,6 @@ double NumberOption(const ParsedArgs& parsed, const std::string& name, double fa
 
 }  // namespace
 
-std::array<uint8_t, 3> RgbOption(const std::string& name, const std::string& text) {
-  const bool hex = text.size() == 6 && text.find_first_not_of("0123456789abcdefABCDEF") ==
-                                           std::string::npos;
-  if (!hex)
-    throw RefusedError("--" + name + " takes a colour as six hexadecimal digits RRGGBB, not \"" +
-                       text + "\"");
-  const unsigned long value = std::stoul(text, nullptr, 16);
-  return {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
-          static_cast<uint8_t>(value)};
-}
-
 void RunPreview(const std::vector<std::string>& args) {
   ParsedArgs parsed = ParseArgs(args, CommandNamed("preview").options, 2);
   LookSettings settings;
@@ -55,8 +43,8 @@ void RunPreview(const std::vector<std::string>& args) {
                                    kMaxLookGamma, "a number from 0.5 to 5");
   settings.powerOfTwo = parsed.Has("pot");
   if (parsed.Has("wall")) {
-    const auto [red, green, blue] = RgbOption("wall", parsed.Value("wall", ""));
-    settings.wall = {red, green, blue};
+    const RgbText wall = ParseColourText("wall", parsed.Value("wall", ""));
+    settings.wall = {wall.red, wall.green, wall.blue};
   }
 
   ImageModules modules;

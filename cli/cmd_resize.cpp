@@ -1,11 +1,15 @@
-// vexilo-make resize IN.bmp OUT.bmp --size WxH [--filter NAME]: what "&Resize" does on
-// a freshly loaded picture.
+// vexilo-make resize IN OUT.bmp --size WxH|auto [--filter NAME] [--fit stretch|crop|pad]
+// [--key-colour RRGGBB] [--edition steam|original]: what "&Resize" does on a freshly
+// loaded picture.
 #include "cli/cli_args.h"
 #include "cli/commands.h"
 #include "platform/graphics.h"
 #include "resample/filters.h"
 #include "resample/load_command.h"
 #include "resample/resize_command.h"
+#include "cli/picture_options.h"
+#include "platform/dospath.h"
+#include "platform/sysutils.h"
 
 const FilterEntry& FilterNamed(const std::string& name) {
   int row = FilterRowNamed(name);
@@ -20,15 +24,19 @@ const FilterEntry& FilterNamed(const std::string& name) {
 void RunResize(const std::vector<std::string>& args) {
   ParsedArgs parsed = ParseArgs(args, CommandNamed("resize").options, 2);
   if (!parsed.Has("size")) throw UsageError("--size WIDTHxHEIGHT is required");
-  const SizeText size = ParseSizeText(parsed.Value("size", ""));
-  RefuseEmptySize(size);
-  const FilterEntry& filter =
-      FilterNamed(parsed.Value("filter", std::string(FilterTable[kDefaultFilterRow].Name)));
-
+  const PictureSteps steps = PictureStepsOf(parsed);
+  const GameEdition edition =
+      EditionNamed(parsed.Value("edition", "")) == EditionChoice::Steam ? GameEdition::Steam
+                                                                        : GameEdition::Original;
   TBitmap working;
   TBitmap main;
-  LoadPicture(HostFileArg(parsed.positional[0]), main, working);
-
-  ResizePicture(working, main, size.width, size.height, filter);
+  LoadAndResize(steps, HostFileArg(parsed.positional[0]), main, working, edition);
   main.SaveToFile(HostFileArg(parsed.positional[1]));
+}
+
+EditionChoice EditionNamed(const std::string& name) {
+  if (name.empty()) return EditionChoice::Automatic;
+  if (SameText(name, "steam")) return EditionChoice::Steam;
+  if (SameText(name, "original")) return EditionChoice::Original;
+  throw UsageError("--edition wants steam or original, not \"" + name + "\"");
 }

@@ -9,15 +9,28 @@ const OptionSpec kFilter{"filter", true, "NAME",
                          "the resize filter: box, triangle, hermite, bell (default), "
                          "b-spline, lanczos3 or mitchell"};
 
+const OptionSpec kSize{"size", true, "WxH|auto",
+                       "the new width and height in pixels, such as 96x128, or auto: the size "
+                       "the game takes that is nearest the picture's shape"};
+const OptionSpec kFit{"fit", true, "stretch|crop|pad",
+                      "how the picture meets a size of another shape: stretched (default), "
+                      "cropped around its centre, or whole with see-through bands"};
+const OptionSpec kKeyColour{"key-colour", true, "RRGGBB",
+                            "a colour of the picture that becomes see-through, such as 00ff00"};
+const OptionSpec kEdition{"edition", true, "steam|original",
+                          "the game's edition (default: as the game folder shows it)"};
+
 }  // namespace
 
 const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands = {
       {"copy", "IN.bmp OUT.bmp", "read a BMP file and write it again", {}, {}, RunCopy},
       {"resize",
-       "IN.bmp OUT.bmp",
+       "IN OUT.bmp",
        "resize a picture as the window's Resize button does",
-       {{"size", true, "WxH", "the new width and height in pixels, such as 96x128"}, kFilter},
+       {kSize, kFilter, kFit, kKeyColour,
+        {"edition", true, "steam|original",
+         "the edition whose pixel budget --size auto keeps to (default original)"}},
        {"size"},
        RunResize},
       {"reduce",
@@ -30,18 +43,22 @@ const std::vector<CommandSpec>& Commands() {
        {},
        RunReduce},
       {"build",
-       "IN.bmp",
+       "IN",
        "make the player logo WAD files in a game folder, as the window's Make WAD button does",
        {{"game", true, "DIR|auto",
          "the Half-Life folder (the one holding hl.exe or hl_linux), or auto to search Steam"},
-        {"size", true, "WxH", "resize the picture to this size first"},
+        kSize,
         kFilter,
+        kFit,
+        kKeyColour,
+        {"alpha-threshold", true, "0..100",
+         "a picture with transparency is see-through where it is less opaque than this "
+         "percentage (default 50)"},
         {"cs", false, "", "put the logo into Counter-Strike's folder, cstrike"},
         {"tfc", false, "", "put the logo into Team Fortress Classic's folder, tfc"},
         {"hl", false, "", "put the logo into Half-Life's own folder, valve"},
         {"save", false, "", "keep a copy of the WAD file in drive c: (Vexilo's files)"},
-        {"edition", true, "steam|original",
-         "the game's edition (default: as the game folder shows it)"},
+        kEdition,
         kColours,
         {"kind", true, "colour|mono",
          "a colour logo (default), or a one-colour logo whose opacity is the picture's "

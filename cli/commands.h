@@ -3,12 +3,11 @@
 // a platform Exception (exit status 1).
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/cli_args.h"
+#include "decal/game_edition.h"
 #include "decal/logo_colours.h"
 #include "manual/help_text.h"
 #include "resample/filters.h"
@@ -44,10 +43,10 @@ void RunPreview(const std::vector<std::string>& args);
 // when there is none.
 const FilterEntry& FilterNamed(const std::string& name);
 
+// The value of --edition: steam, original (letter case ignored) or empty for
+// Automatic; UsageError for another word.
+EditionChoice EditionNamed(const std::string& name);
+
 // The value of --colours ("reduced", "classic" or "best", letter case ignored; Reduced
 // when the option is absent); UsageError for another word.
 LogoColours ColoursOption(const std::string& value);
-
-// The colour of an option such as --wall: six hexadecimal digits RRGGBB, as (red, green,
-// blue); RefusedError for anything else.
-std::array<uint8_t, 3> RgbOption(const std::string& name, const std::string& text);

@@ -13,6 +13,7 @@
 #include "cli/cli_args.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/process.h"
+#include "tests/support/scratch_drive.h"
 #include "tests/support/wad3_reader.h"
 #include "resample/resize_command.h"
 #include "decal/make_wad.h"
@@ -190,6 +191,66 @@ TEST_F(CliTest, ResizeRefusesBadSizesAndFilters) {
     ProcessResult r = RunProcess(kTool, args);
     EXPECT_EQ(r.exitStatus, c.status) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(Path("out.bmp")));
+  }
+}
+
+// --size auto picks the edition's size nearest the picture's shape; --fit and
+// --key-colour reach the resize (their geometry and colours are tested in
+// tests/resample); bad values are usage errors.
+TEST_F(CliTest, ResizeTakesTheBestSizeAFitAndAKeyColour) {
+  const struct {
+    int w, h;
+    const char* edition;
+    uint32_t outW, outH;
+  } rows[] = {
+      {400, 400, "original", 96, 96},  {400, 400, "steam", 112, 112},
+      {300, 400, "original", 96, 128}, {192, 108, "steam", 144, 80},
+      {400, 100, "steam", 192, 48},    {100, 300, "original", 64, 192},
+  };
+  for (const auto& row : rows) {
+    WriteBytes(Path("in.bmp"), PatternBmp(row.w, row.h));
+    ProcessResult r = RunProcess(kTool, {"resize", Path("in.bmp"), Path("out.bmp"), "--size",
+                                         "auto", "--edition", row.edition});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const auto out = ReadBytes(Path("out.bmp"));
+    EXPECT_EQ(le::Read32(out, 18), row.outW) << row.w << "x" << row.h << " " << row.edition;
+    EXPECT_EQ(le::Read32(out, 22), row.outH) << row.w << "x" << row.h << " " << row.edition;
+  }
+
+  // A pad gives a 32-bit picture whose bands are see-through.
+  WriteBytes(Path("in.bmp"), PatternBmp(200, 50));
+  ProcessResult pad = RunProcess(kTool, {"resize", Path("in.bmp"), Path("out.bmp"), "--size",
+                                         "32x32", "--fit", "pad"});
+  ASSERT_EQ(pad.exitStatus, 0) << pad.err;
+  auto out = ReadBytes(Path("out.bmp"));
+  ASSERT_EQ(out[28], 32);
+  const uint32_t offset = le::Read32(out, 10);
+  EXPECT_EQ(out[offset + 3], 0);                       // bottom row: a band
+  EXPECT_EQ(out[offset + 16 * 32 * 4 + 3], 255);       // middle row: the picture
+
+  // A key colour: a picture of that colour alone is see-through everywhere.
+  WriteBytes(Path("in.bmp"), Bmp24(20, 20, [](int, int) { return Rgb{0, 255, 0}; }));
+  ProcessResult key = RunProcess(kTool, {"resize", Path("in.bmp"), Path("out.bmp"), "--size",
+                                         "16x16", "--key-colour", "#00FF00"});
+  ASSERT_EQ(key.exitStatus, 0) << key.err;
+  out = ReadBytes(Path("out.bmp"));
+  ASSERT_EQ(out[28], 32);
+  for (size_t i = le::Read32(out, 10); i < out.size(); i += 4) ASSERT_EQ(out[i + 3], 0) << i;
+
+  const std::pair<std::vector<std::string>, std::string> bad[] = {
+      {{"--fit", "fill"}, "--fit takes stretch, crop or pad"},
+      {{"--key-colour", "green"}, "--key-colour wants a colour as RRGGBB"},
+      {{"--key-colour", "12345"}, "--key-colour wants a colour as RRGGBB"},
+      {{"--edition", "new"}, "--edition wants steam or original"},
+  };
+  fs::remove(Path("out.bmp"));
+  for (const auto& [extra, message] : bad) {
+    std::vector<std::string> args{"resize", Path("in.bmp"), Path("out.bmp"), "--size", "16x16"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ProcessResult r = RunProcess(kTool, args);
+    EXPECT_EQ(r.exitStatus, 2) << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(Path("out.bmp")));
   }
 }
@@ -373,6 +434,33 @@ TEST_F(CliBuildTest, WaitsForTheWadsOfEveryBox) {
   EXPECT_FALSE(fs::exists(drive_ / "lumpy.bat"));
 }
 
+// A key colour makes a see-through logo: index 255 exactly where the picture had that
+// colour, and at the marker, in the WAD the game reads; no warning, the player asked.
+TEST_F(CliBuildTest, AKeyColourIsSeeThroughInTheWadAndNowhereElse) {
+  WriteBytes(Path("in.bmp"), Bmp24(96, 128, [](int x, int y) {
+    if (x < 40) return Rgb{0, 255, 0};
+    return Rgb{static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y), 0};  // no green ever
+  }));
+  ProcessResult r = Build({Path("in.bmp"), "--game", game_.string(), "--key-colour", "00ff00",
+                           "--cs", "--wait"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const WadFile wad = ReadWad3(ReadHostFile((game_ / "cstrike" / "pldecal.wad").string()));
+  ASSERT_EQ(wad.entries.size(), 1u);
+  const WadMiptex& logo = wad.entries[0].miptex;
+  ASSERT_EQ(logo.width, 96u);
+  ASSERT_EQ(logo.palette[255], (std::array<uint8_t, 3>{0, 0, 255}));
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const bool seeThrough = x < 40 || (x == 1 && y == 1);
+      ASSERT_EQ(logo.mips[0][y * 96 + x] == 255, seeThrough) << x << "," << y;
+    }
+  ProcessResult bad = Build({Path("in.bmp"), "--game", game_.string(), "--alpha-threshold", "101"});
+  EXPECT_EQ(bad.exitStatus, 2);
+  EXPECT_NE(bad.err.find("--alpha-threshold wants a percentage from 0 to 100"), std::string::npos)
+      << bad.err;
+}
+
 // The colours: a picture painted mostly in pure blue warns on standard error and builds;
 // an unknown word is a usage error.
 TEST_F(CliBuildTest, WarnsOfManySeeThroughPixelsInEveryColourWay) {
@@ -445,7 +533,7 @@ TEST_F(CliBuildTest, RefusesKindsAndTintsItDoesNotKnow) {
       {{"--kind", "grey"}, "--kind takes colour or mono"},
       {{"--tint", "ff0000"}, "--tint is the colour of a one-colour logo: add --kind mono"},
       {{"--kind", "mono", "--colours", "best"}, "takes no --colours"},
-      {{"--kind", "mono", "--tint", "red"}, "--tint takes a colour as six hexadecimal digits"},
+      {{"--kind", "mono", "--tint", "red"}, "--tint wants a colour as RRGGBB"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{Path("in.bmp"), "--game", game_.string()};

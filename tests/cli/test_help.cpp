@@ -72,7 +72,7 @@ TEST(Help, EveryCommandAndOptionHasItsLineInHelpUsageAndManualPage) {
 TEST(Help, UsageErrorShowsTheCommandsSynopsisWithItsRequiredOptions) {
   const ProcessResult r = RunProcess(kMake, {"resize", "a.bmp", "b.bmp"});
   EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_NE(r.err.find("usage: vexilo-make resize IN.bmp OUT.bmp --size WxH [--filter NAME]"),
+  EXPECT_NE(r.err.find("usage: vexilo-make resize IN OUT.bmp --size WxH|auto [--filter NAME] [--fit stretch|crop|pad]"),
             std::string::npos)
       << r.err;
 }

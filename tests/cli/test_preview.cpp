@@ -98,9 +98,9 @@ TEST_F(CliPreview, BadValuesAndFilesAreRefusedClearly) {
       {{"--distance", "1e9"}, "--distance takes world units from 0 to 8192"},
       {{"--gamma", "0"}, "--gamma takes a number from 0.5 to 5"},
       {{"--texgamma", "nan"}, "--texgamma takes a number from 0.5 to 5"},
-      {{"--wall", "12345"}, "--wall takes a colour as six hexadecimal digits RRGGBB"},
-      {{"--wall", "#12345"}, "--wall takes a colour as six hexadecimal digits RRGGBB"},
-      {{"--wall", "gg0000"}, "--wall takes a colour as six hexadecimal digits RRGGBB"},
+      {{"--wall", "12345"}, "--wall wants a colour as RRGGBB"},
+      {{"--wall", "#12345"}, "--wall wants a colour as RRGGBB"},
+      {{"--wall", "gg0000"}, "--wall wants a colour as RRGGBB"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = {Path("logo.bmp"), Path("out.png")};

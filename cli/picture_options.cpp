@@ -1,0 +1,42 @@
+#include "cli/picture_options.h"
+
+#include "cli/commands.h"
+#include "decal/best_size.h"
+#include "platform/dospath.h"
+#include "platform/graphics.h"
+#include "platform/sysutils.h"
+#include "resample/resize_command.h"
+
+PictureSteps PictureStepsOf(const ParsedArgs& parsed) {
+  PictureSteps steps;
+  steps.filter = &FilterNamed(parsed.Value("filter", std::string(FilterTable[kDefaultFilterRow].Name)));
+  steps.resize = parsed.Has("size");
+  const std::string size = parsed.Value("size", "");
+  steps.autoSize = SameText(size, "auto");
+  if (steps.resize && !steps.autoSize) {
+    steps.size = ParseSizeText(size);
+    RefuseEmptySize(steps.size);
+  }
+  if (parsed.Has("fit")) {
+    const auto fit = PictureFitNamed(parsed.Value("fit", ""));
+    if (!fit) throw UsageError("--fit takes stretch, crop or pad");
+    steps.fit = *fit;
+  }
+  if (parsed.Has("key-colour")) {
+    const RgbText key = ParseColourText("key-colour", parsed.Value("key-colour", ""));
+    steps.keyColour = KeyColour{key.red, key.green, key.blue};
+  }
+  return steps;
+}
+
+void LoadAndResize(const PictureSteps& steps, const std::string& fileName, TBitmap& mainPicture,
+                   TBitmap& workingPicture, GameEdition edition) {
+  LoadPicture(fileName, mainPicture, workingPicture, steps.keyColour);
+  if (!steps.resize) return;
+  SizeText size = steps.size;
+  if (steps.autoSize) {
+    const DecalSize best = BestDecalSize(workingPicture.Width(), workingPicture.Height(), edition);
+    size = {IntToStr(best.width), IntToStr(best.height)};
+  }
+  ResizePicture(workingPicture, mainPicture, size.width, size.height, *steps.filter, steps.fit);
+}
