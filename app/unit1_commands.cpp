@@ -336,14 +336,13 @@ void TMainform::LogoChanged() {
 }
 
 void TMainform::OtherTintClick() {
-  const std::optional<DialogService::Rgb> chosen =
-      Dialogs().ChooseColour("Colour of the one-colour logo",
-                             {otherTint.red, otherTint.green, otherTint.blue});
+  const std::optional<ChosenColour> chosen = Dialogs().ChooseColour(
+      "Colour of the one-colour logo", {otherTint.red, otherTint.green, otherTint.blue});
   if (!chosen) {
     lastColoursItem->setChecked(true);
     return;
   }
-  otherTint = {(*chosen)[0], (*chosen)[1], (*chosen)[2]};
+  otherTint = {chosen->red, chosen->green, chosen->blue};
   lastColoursItem = OtherTint1;
   LogoChanged();
 }

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QString>
 
@@ -23,12 +25,29 @@ class QtDialogs final : public DialogService {
     box.exec();
   }
 
-  std::optional<Rgb> ChooseColour(const std::string& title, Rgb initial) override {
-    const QColor chosen = QColorDialog::getColor(QColor(initial[0], initial[1], initial[2]),
+  std::string OpenFile(const std::string& title, const std::string& startFolder,
+                       const std::string& filter) override {
+    return QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),
+                                        QString::fromStdString(startFolder),
+                                        QString::fromStdString(filter))
+        .toStdString();
+  }
+
+  std::optional<ChosenColour> ChooseColour(const std::string& title, ChosenColour start) override {
+    const QColor colour = QColorDialog::getColor(QColor(start.red, start.green, start.blue),
                                                  nullptr, QString::fromStdString(title));
-    if (!chosen.isValid()) return std::nullopt;
-    return Rgb{static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
-               static_cast<uint8_t>(chosen.blue())};
+    if (!colour.isValid()) return std::nullopt;
+    return ChosenColour{static_cast<uint8_t>(colour.red()), static_cast<uint8_t>(colour.green()),
+                        static_cast<uint8_t>(colour.blue())};
+  }
+
+  std::optional<int> AskNumber(const std::string& title, const std::string& label, int value,
+                               int minimum, int maximum) override {
+    bool ok = false;
+    const int number = QInputDialog::getInt(nullptr, QString::fromStdString(title),
+                                            QString::fromStdString(label), value, minimum,
+                                            maximum, 1, &ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
   }
 };
 

@@ -1,14 +1,17 @@
-// The modal boxes of the program: the warning box, the error display and the colour
-// chooser.
+// The modal boxes of the program: the warning box and the error display, and the
+// desktop's dialogs that ask for a picture file, a colour or a number.
 //
 // Every box goes through one DialogService so that tests can put a recorder in its
 // place and never block on a modal box. The default service shows Qt message boxes.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+struct ChosenColour {
+  uint8_t red = 0, green = 0, blue = 0;
+};
 
 class DialogService {
  public:
@@ -18,10 +21,16 @@ class DialogService {
   // Error display: title (the application title), error icon, one OK button, text as
   // ErrorDisplayText made it.
   virtual void Error(const std::string& title, const std::string& text) = 0;
-  // Colour chooser: title, starting at initial (red, green, blue); the colour chosen, or
-  // nothing when the player cancels.
-  using Rgb = std::array<uint8_t, 3>;
-  virtual std::optional<Rgb> ChooseColour(const std::string& title, Rgb initial) = 0;
+  // The desktop's file dialog: a picture file's host path, or empty when cancelled.
+  // filter is the dialog's name filter ("Pictures (*.png *.bmp)").
+  virtual std::string OpenFile(const std::string& title, const std::string& startFolder,
+                               const std::string& filter) = 0;
+  // A colour dialog starting at `start`; nothing when cancelled.
+  virtual std::optional<ChosenColour> ChooseColour(const std::string& title,
+                                                   ChosenColour start) = 0;
+  // A whole number from minimum to maximum; nothing when cancelled.
+  virtual std::optional<int> AskNumber(const std::string& title, const std::string& label,
+                                       int value, int minimum, int maximum) = 0;
 };
 
 // The service in use; the Qt boxes unless replaced.

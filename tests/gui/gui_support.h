@@ -34,15 +34,25 @@ class DialogRecorder : public DialogService {
     if (onBox) onBox();
     boxes.push_back({RecordedBox::Kind::Error, title, text});
   }
-  std::optional<Rgb> ChooseColour(const std::string& title, Rgb) override {
-    colourTitles.push_back(title);
-    return nextColour;
+  // The desktop's dialogs answer from these, once each; unset answers are a cancel.
+  std::string OpenFile(const std::string&, const std::string& startFolder,
+                       const std::string&) override {
+    openFileStartFolder = startFolder;
+    return std::exchange(fileAnswer, std::string());
+  }
+  std::optional<ChosenColour> ChooseColour(const std::string&, ChosenColour) override {
+    return std::exchange(colourAnswer, std::nullopt);
+  }
+  std::optional<int> AskNumber(const std::string&, const std::string&, int, int, int) override {
+    return std::exchange(numberAnswer, std::nullopt);
   }
   std::vector<RecordedBox> boxes;
-  std::vector<std::string> colourTitles;
-  std::optional<Rgb> nextColour;  // what the colour chooser answers; nothing = cancel
   // Runs as a box appears, while the window stands as the box would find it.
   std::function<void()> onBox;
+  std::string fileAnswer;
+  std::string openFileStartFolder;
+  std::optional<ChosenColour> colourAnswer;
+  std::optional<int> numberAnswer;
 };
 
 void WriteFileBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes);

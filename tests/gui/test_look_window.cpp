@@ -161,17 +161,15 @@ TEST_F(LookWindow, TheOneColourMenuMakesAOneColourLook) {
     }
 
   // Another colour through the chooser; cancelling it keeps the colour chosen before.
-  dialogs_.nextColour = DialogService::Rgb{10, 200, 30};
+  dialogs_.colourAnswer = ChosenColour{10, 200, 30};
   m.OtherTint1->trigger();
   EXPECT_EQ(m.ChosenTint(), (LogoTint{10, 200, 30}));
   EXPECT_EQ(look.kindlabel->text().toStdString(), "one colour, 10 200 30");
-  dialogs_.nextColour.reset();
   m.ReducedColours1->trigger();
   m.OtherTint1->trigger();
   EXPECT_TRUE(m.ReducedColours1->isChecked());
   EXPECT_EQ(m.ChosenKind(), LogoKind::Colour);
   EXPECT_EQ(look.kindlabel->text().toStdString(), "colour");
-  EXPECT_EQ(dialogs_.colourTitles.size(), 2u);
 }
 
 // After Make WAD the window shows the logo built, and vexilo-make preview of the stored
