@@ -19,6 +19,7 @@
 #include "app/unit9_lookform.h"
 #include "decal/decal_build.h"
 #include "decal/make_wad.h"
+#include "decal/menu_logo.h"
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "platform/dospath.h"
@@ -268,6 +269,10 @@ void TMainform::makewadbuttonClick() {
                      ChosenColours()};
   state.kind = ChosenKind();
   state.tint = ChosenTint();
+  const bool menuLogo = MenuLogo1->isChecked() && state.kind == LogoKind::OneColour;
+  // The menu picture comes from the picture as it is before the build replaces it.
+  const IndexedLogo levels =
+      menuLogo ? OneColourLogoOf(fullimage->Picture().Bitmap(), state.tint) : IndexedLogo{};
   bool started = false;
   MakeWadView view;
   view.refuse = [](const std::string& message) { ShowWarning(message); };
@@ -317,6 +322,9 @@ void TMainform::makewadbuttonClick() {
     if (outcome == MakeWadOutcome::BatchFailed)
       news.push_back("The batch file did not run to its end.");
     if (outcome != MakeWadOutcome::Refused) builtLogoShown = true;
+    if (outcome != MakeWadOutcome::Refused && menuLogo)
+      for (const std::string& path : WriteMenuLogos(levels, GameDir, state.boxes))
+        news.push_back("menu logo: " + path);
   } catch (...) {
     fullimage->Repaint();  // steps done before the failure stay, and show
     builtLogoShown = false;

@@ -206,6 +206,9 @@ void TMainform::CreateControls() {
   OtherTint1 = coloursGroup->addAction(QStringLiteral("&Other colour..."));
   OtherTint1->setCheckable(true);
   OneColour1->addAction(OtherTint1);
+  OneColour1->addSeparator();
+  MenuLogo1 = OneColour1->addAction(QStringLiteral("Also in the game's &menu"));
+  MenuLogo1->setCheckable(true);
   lastColoursItem = ReducedColours1;
 }
 

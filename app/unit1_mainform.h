@@ -138,6 +138,9 @@ class TMainform : public TForm {
   QMenu* OneColour1;
   std::vector<QAction*> TintItems;  // in the order of kMenuTints
   QAction* OtherTint1;
+  // Checkable, outside the group: a one-colour build also writes "logos\vexilo.bmp" into
+  // each mod folder for the game's own menu (decal/menu_logo.h).
+  QAction* MenuLogo1;
 
   // ---- Handlers ----
   void FormCreate();

@@ -2,6 +2,7 @@
 //                   [--fit stretch|crop|pad] [--key-colour RRGGBB] [--alpha-threshold N]
 //                   [--cs] [--tfc] [--hl] [--save] [--edition steam|original] [--wait]
 //                   [--colours reduced|classic|best] [--kind colour|mono] [--tint RRGGBB]
+//                   [--menu-logo]
 // What "&Load Bitmap", "&Resize" and "&Make WAD" do, with the same checks and messages.
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "decal/game_folder.h"
 #include "decal/steam_game_search.h"
 #include "decal/make_wad.h"
+#include "decal/menu_logo.h"
 #include "imaging/image_modules.h"
 #include "platform/dospath.h"
 #include "platform/graphics.h"
@@ -88,6 +90,9 @@ void RunBuild(const std::vector<std::string>& args) {
     const RgbText given = ParseColourText("tint", parsed.Value("tint", ""));
     tint = {given.red, given.green, given.blue};
   }
+  const bool menuLogo = parsed.Has("menu-logo");
+  if (menuLogo && *kind != LogoKind::OneColour)
+    throw UsageError("the game's menu lists one-colour logos only: add --kind mono");
   const bool located = parsed.Has("game");
   const std::string gameDir = located ? LocateGameFolder(parsed.Value("game", "")) : "";
   if (!IsDosWritableHostPath(ProgramFileHostPath()))
@@ -129,11 +134,16 @@ void RunBuild(const std::vector<std::string>& args) {
   // The Steam edition's files are kept in place once the batch file has run, so its
   // builds always wait for it.
   const bool wait = parsed.Has("wait") || boxes.edition == GameEdition::Steam;
+  // The menu picture comes from the picture as it is before the build replaces it.
+  const IndexedLogo levels = menuLogo ? OneColourLogoOf(mainPicture.Bitmap(), tint) : IndexedLogo{};
   const MakeWadOutcome outcome =
       MakeWad(state, view, wait ? BatchStart::HiddenAndWait : BatchStart::Hidden);
   if (outcome == MakeWadOutcome::Refused) throw RefusedError(refusal);
 
   std::printf("%s\n", time.c_str());
+  if (menuLogo)
+    for (const std::string& path : WriteMenuLogos(levels, gameDir, boxes))
+      std::printf("menu logo: %s\n", DosToHostPath(path).c_str());
   if (!wait) return;
   for (const auto& line : report.lines) std::printf("%s\n", line.c_str());
   std::fflush(stdout);

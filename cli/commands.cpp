@@ -65,6 +65,9 @@ const std::vector<CommandSpec>& Commands() {
          "brightness (or its own opacity)"},
         {"tint", true, "RRGGBB",
          "the colour of a one-colour logo in hexadecimal (default ff7818, the menu's orange)"},
+        {"menu-logo", false, "",
+         "with --kind mono, also put the logo as logos/vexilo.bmp into each mod folder, so "
+         "that the game's own menu lists it"},
         {"wait", false, "", "wait for the batch file and report the files it made"}},
        {},
        RunBuild},

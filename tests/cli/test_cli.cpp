@@ -12,6 +12,7 @@
 
 #include "cli/cli_args.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/little_endian.h"
 #include "tests/support/process.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/support/wad3_reader.h"
@@ -522,6 +523,35 @@ TEST_F(CliBuildTest, BuildsAOneColourLogoOfThePicturesBrightness) {
     EXPECT_EQ(check.exitStatus, 0);
     EXPECT_NE(check.out.find(": ok (one-colour, 32 x 48, "), std::string::npos) << check.out;
   }
+}
+
+// --menu-logo: a 64 x 64 grey picture in cstrike/logos for the game's own menu, the
+// logo's levels fitted in the middle.
+TEST_F(CliBuildTest, PutsAOneColourLogoIntoTheGamesMenuWhenAsked) {
+  WriteBytes(Path("in.bmp"), Bmp24(32, 64, [](int, int) { return Rgb{200, 200, 200}; }));
+  ProcessResult r = Build({Path("in.bmp"), "--game", game_.string(), "--cs", "--kind", "mono",
+                           "--menu-logo", "--wait"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const fs::path menu = game_ / "cstrike" / "logos" / "vexilo.bmp";
+  EXPECT_NE(r.out.find("menu logo: " + menu.string()), std::string::npos) << r.out;
+  const std::vector<uint8_t> bmp = ReadBytes(menu.string());
+  ASSERT_GE(bmp.size(), 54u + 1024 + 64 * 64);
+  const std::string bytes(bmp.begin(), bmp.end());
+  EXPECT_EQ(le::Read32(bytes, 18), 64u);
+  EXPECT_EQ(le::Read32(bytes, 22), 64u);
+  EXPECT_EQ(le::Read16(bytes, 28), 8u);
+  for (size_t i = 0; i < 256; ++i)
+    ASSERT_TRUE(bmp[54 + 4 * i] == i && bmp[55 + 4 * i] == i && bmp[56 + 4 * i] == i) << i;
+  // The 32 x 64 logo fills columns 16 to 47 with its level, 200; the rest is see-through.
+  const size_t pixels = le::Read32(bytes, 10);
+  for (size_t row = 0; row < 64; ++row)
+    for (size_t x = 0; x < 64; ++x)
+      ASSERT_EQ(bmp[pixels + row * 64 + x], x >= 16 && x < 48 ? 200 : 0) << x << ", " << row;
+
+  ProcessResult colour =
+      Build({Path("in.bmp"), "--game", game_.string(), "--cs", "--menu-logo"});
+  EXPECT_EQ(colour.exitStatus, 2);
+  EXPECT_NE(colour.err.find("one-colour logos only"), std::string::npos) << colour.err;
 }
 
 TEST_F(CliBuildTest, RefusesKindsAndTintsItDoesNotKnow) {

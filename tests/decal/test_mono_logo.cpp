@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "decal/menu_logo.h"
 #include "decal/mono_logo.h"
 #include "tests/support/bitmap_helpers.h"
 
@@ -69,6 +71,47 @@ TEST(OneColourLogo, PureBlueMovesOffBlueAndWordsNameTheKinds) {
   EXPECT_EQ(LogoKindNamed("MONO"), LogoKind::OneColour);
   EXPECT_EQ(LogoKindNamed("colour"), LogoKind::Colour);
   EXPECT_EQ(LogoKindNamed("color"), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+IndexedLogo Levels(int width, int height, const std::function<uint8_t(int, int)>& level) {
+  IndexedLogo logo;
+  logo.width = width;
+  logo.height = height;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) logo.indices.push_back(level(x, y));
+  return logo;
+}
+
+TEST(MenuLogo, TheLogoFillsTheSquareKeepingItsShapeTheRestSeeThrough) {
+  const struct {
+    int width, height;
+    int left, top, right, bottom;  // the fitted area, right and bottom excluded
+  } cases[] = {{32, 32, 0, 0, 64, 64},   {128, 64, 0, 16, 64, 48}, {32, 48, 11, 0, 53, 64},
+               {256, 16, 0, 30, 64, 34}, {16, 16, 0, 0, 64, 64}};
+  for (const auto& c : cases) {
+    // Flat stays flat: a logo of one level gives that level over the fitted area.
+    const IndexedLogo menu = MenuLogoOf(Levels(c.width, c.height, [](int, int) { return 200; }));
+    ASSERT_EQ(menu.width, kMenuLogoSide);
+    ASSERT_EQ(menu.indices.size(), 64u * 64);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+        ASSERT_EQ(menu.indices[static_cast<size_t>(y) * 64 + x], inside ? 200 : 0)
+            << c.width << " x " << c.height << " at " << x << ", " << y;
+      }
+    for (int i = 0; i < 256; ++i) {
+      const PALETTEENTRY& e = menu.palette.palPalEntry[i];
+      ASSERT_TRUE(e.peRed == i && e.peGreen == i && e.peBlue == i);
+    }
+  }
+  // A 128-pixel checkerboard of 0 and 255 halves to its mean, rounded: 128.
+  const IndexedLogo checker =
+      MenuLogoOf(Levels(128, 128, [](int x, int y) { return (x + y) % 2 ? 255 : 0; }));
+  for (const uint8_t level : checker.indices) ASSERT_EQ(level, 128);
 }
 
 }  // namespace

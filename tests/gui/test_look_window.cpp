@@ -188,9 +188,14 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
   m.lookbutton->click();
   TLookform& look = *Lookform;
   for (const bool oneColour : {false, true}) {
-    if (oneColour) m.TintItems[3]->trigger();
+    if (oneColour) {
+      m.TintItems[3]->trigger();
+      m.MenuLogo1->trigger();
+    }
     m.makewadbutton->click();
     ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+    // The game's menu gets the one-colour logo too, when asked.
+    EXPECT_EQ(std::filesystem::exists(HostC("Half Life\\cstrike\\logos\\vexilo.bmp")), oneColour);
     EXPECT_EQ(look.sourcelabel->text().toStdString(), SLookBuilt);
     EXPECT_EQ(look.kindlabel->text().toStdString(), oneColour ? "one colour, 0 167 255" : "colour")
         << "the kind of the logo built, from its palette";
