@@ -20,7 +20,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
-#include "platform/ui/mnemonics.h"
 
 TLookform* Lookform = nullptr;
 
@@ -51,9 +50,9 @@ QDoubleSpinBox* MakeGammaEdit(QWidget* parent, int top, double value) {
 }
 
 // The 8-bit picture a build left in the main picture, as the image modules read it.
-IndexedLogo BuiltLogoOf(const TBitmap& picture) {
+IndexedLogo BuiltLogoOf(TBitmap& picture) {
   TMemoryStream file;
-  const_cast<TBitmap&>(picture).SaveToStream(file);
+  picture.SaveToStream(file);
   file.Seek(0, TSeekOrigin::soBeginning);
   TBitmapGraphic logo;
   logo.LoadFromStream(file);
@@ -134,7 +133,7 @@ LookSettings TLookform::Settings() const {
 
 void TLookform::Follow() {
   logo_.reset();
-  const TBitmap& picture = Mainform->fullimage->Picture().Bitmap();
+  TBitmap& picture = Mainform->fullimage->Picture().Bitmap();
   if (picture.Empty()) {
     sourcelabel->setText(QString::fromUtf8(SLookLoadFirst));
   } else if (picture.Width() > kMaxTextureSide || picture.Height() > kMaxTextureSide) {
