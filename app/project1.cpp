@@ -6,6 +6,7 @@
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "app/unit9_lookform.h"
 #include "platform/ui/application.h"
 
 void CreateProgramWindows(TApplication& application) {
@@ -15,4 +16,5 @@ void CreateProgramWindows(TApplication& application) {
   application.CreateForm(helpform);
   application.CreateForm(fagform);
   application.CreateForm(aboutform);
+  application.CreateForm(Lookform);
 }

@@ -18,9 +18,11 @@
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "app/unit9_lookform.h"
 #include "decal/best_size.h"
 #include "decal/decal_build.h"
 #include "decal/make_wad.h"
+#include "decal/menu_logo.h"
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/game_folder.h"
@@ -157,6 +159,8 @@ void TMainform::loadbitmapbuttonClick() {
   ShowImageSizePanel();
   AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), preview.Width(),
                              preview.Height());
+  builtLogoShown = false;
+  LogoChanged();
 }
 
 // ---- Size entry ----------------------------------------------------------------------------
@@ -255,6 +259,8 @@ void TMainform::resizebuttonClick() {
   StatusBar->SetPanelText(spTime, "Time: " + elapsed + " mS");
   ShowImageSizePanel();
   AppendResizeSection(log, filter.Name, full.Width(), full.Height());
+  builtLogoShown = false;
+  LogoChanged();
 }
 
 // ---- Make WAD ----------------------------------------------------------------------------
@@ -280,6 +286,12 @@ void TMainform::makewadbuttonClick() {
                      {script, batch, Memo1},
                      ChosenColours(),
                      alphaThreshold};
+  state.kind = ChosenKind();
+  state.tint = ChosenTint();
+  const bool menuLogo = MenuLogo1->isChecked() && state.kind == LogoKind::OneColour;
+  // The menu picture comes from the picture as it is before the build replaces it.
+  const IndexedLogo levels =
+      menuLogo ? OneColourLogoOf(fullimage->Picture().Bitmap(), state.tint) : IndexedLogo{};
   bool started = false;
   MakeWadView view;
   view.refuse = [](const std::string& message) { ShowWarning(message); };
@@ -325,13 +337,41 @@ void TMainform::makewadbuttonClick() {
   try {
     // The batch file is quick (a few milliseconds); waiting for it lets the window say
     // what it made, and keep the Steam edition's files in place.
-    if (MakeWad(state, view, BatchStart::HiddenAndWait) == MakeWadOutcome::BatchFailed)
+    const MakeWadOutcome outcome = MakeWad(state, view, BatchStart::HiddenAndWait);
+    if (outcome == MakeWadOutcome::BatchFailed)
       news.push_back("The batch file did not run to its end.");
+    if (outcome != MakeWadOutcome::Refused) builtLogoShown = true;
+    if (outcome != MakeWadOutcome::Refused && menuLogo)
+      for (const std::string& path : WriteMenuLogos(levels, GameDir, state.boxes))
+        news.push_back("menu logo: " + path);
   } catch (...) {
     fullimage->Repaint();  // steps done before the failure stay, and show
+    builtLogoShown = false;
+    LogoChanged();
     throw;
   }
   fullimage->Repaint();
+  LogoChanged();
+}
+
+// ---- In-game look ------------------------------------------------------------------------
+
+void TMainform::LookClick() { Lookform->Show(); }
+
+void TMainform::LogoChanged() {
+  if (Lookform && Lookform->Visible()) Lookform->Follow();
+}
+
+void TMainform::OtherTintClick() {
+  const std::optional<ChosenColour> chosen = Dialogs().ChooseColour(
+      "Colour of the one-colour logo", {otherTint.red, otherTint.green, otherTint.blue});
+  if (!chosen) {
+    lastColoursItem->setChecked(true);
+    return;
+  }
+  otherTint = {chosen->red, chosen->green, chosen->blue};
+  lastColoursItem = OtherTint1;
+  LogoChanged();
 }
 
 // ---- The picture: opening, its best size, fit and transparency -------------------------
@@ -374,6 +414,8 @@ void TMainform::ReloadPicture() {
   fullimage->Repaint();
   resizebutton->setEnabled(true);
   ShowImageSizePanel();
+  builtLogoShown = false;
+  LogoChanged();
 }
 
 void TMainform::KeyColour1Click() {
@@ -397,7 +439,9 @@ void TMainform::AlphaThreshold1Click() {
       "Transparency threshold",
       "Pixels less opaque than this percentage are see-through in the logo:", alphaThreshold, 0,
       100);
-  if (value) alphaThreshold = *value;
+  if (!value) return;
+  alphaThreshold = *value;
+  LogoChanged();
 }
 
 void TMainform::RememberPlaces() {

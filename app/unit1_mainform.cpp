@@ -138,6 +138,8 @@ void TMainform::CreateControls() {
   previewimage->SetCenter(true);
   imagesize = MakeLabel(loadfilepanel, "", 344, 114, 132);
   loadbitmapbutton = MakeButton(loadfilepanel, "&Load Bitmap", 484, 8, 77);
+  lookbutton = MakeButton(loadfilepanel, "In-game &view", 484, 40, 77);
+  lookbutton->setToolTip(QStringLiteral("The logo as the game will show it on a wall"));
 
   // Size entry.
   Panel1 = Place(new TPanel(client), 0, 144, 257, 111);
@@ -213,6 +215,7 @@ void TMainform::CreateControls() {
   File1 = MenuBar()->addMenu(QStringLiteral("&File"));
   Open1 = File1->addAction(QStringLiteral("&Open picture..."));
   Open1->setShortcut(QKeySequence::Open);
+  Look1 = File1->addAction(QStringLiteral("&In-game look..."));
   File1->addSeparator();
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
   Info1 = MenuBar()->addMenu(QStringLiteral("&Info"));
@@ -241,6 +244,21 @@ void TMainform::CreateControls() {
     Colours1->addAction(item);
   }
   ReducedColours1->setChecked(true);
+  Colours1->addSeparator();
+  OneColour1 = Colours1->addMenu(QStringLiteral("&One colour"));
+  for (const NamedTint& tint : kMenuTints) {
+    QAction* item = coloursGroup->addAction(QString::fromUtf8(tint.name));
+    item->setCheckable(true);
+    OneColour1->addAction(item);
+    TintItems.push_back(item);
+  }
+  OtherTint1 = coloursGroup->addAction(QStringLiteral("&Other colour..."));
+  OtherTint1->setCheckable(true);
+  OneColour1->addAction(OtherTint1);
+  OneColour1->addSeparator();
+  MenuLogo1 = OneColour1->addAction(QStringLiteral("Also in the game's &menu"));
+  MenuLogo1->setCheckable(true);
+  lastColoursItem = ReducedColours1;
 
   Picture1 = MenuBar()->addMenu(QStringLiteral("&Picture"));
   BestSize1 = Picture1->addAction(QStringLiteral("Best si&ze"));
@@ -259,6 +277,19 @@ void TMainform::CreateControls() {
   NoKeyColour1 = Picture1->addAction(QStringLiteral("&No transparent colour"));
   NoKeyColour1->setEnabled(false);
   AlphaThreshold1 = Picture1->addAction(QStringLiteral("Transparency t&hreshold..."));
+}
+
+LogoKind TMainform::ChosenKind() const {
+  if (OtherTint1->isChecked()) return LogoKind::OneColour;
+  for (const QAction* item : TintItems)
+    if (item->isChecked()) return LogoKind::OneColour;
+  return LogoKind::Colour;
+}
+
+LogoTint TMainform::ChosenTint() const {
+  for (size_t i = 0; i < TintItems.size(); ++i)
+    if (TintItems[i]->isChecked()) return kMenuTints[i].tint;
+  return otherTint;
 }
 
 LogoColours TMainform::ChosenColours() const {
@@ -289,6 +320,16 @@ void TMainform::ConnectHandlers() {
   Connect(fgabutton, &QPushButton::clicked, w, [this] { fgabuttonClick(); });
   Connect(exitbutton, &QPushButton::clicked, w, [this] { exitbuttonClick(); });
   Connect(Exit1, &QAction::triggered, w, [this] { Exit1Click(); });
+  Connect(Look1, &QAction::triggered, w, [this] { LookClick(); });
+  Connect(lookbutton, &QPushButton::clicked, w, [this] { LookClick(); });
+  Connect(OtherTint1, &QAction::triggered, w, [this] { OtherTintClick(); });
+  for (QAction* item : ReducedColours1->actionGroup()->actions()) {
+    if (item == OtherTint1) continue;
+    Connect(item, &QAction::triggered, w, [this, item] {
+      lastColoursItem = item;
+      LogoChanged();
+    });
+  }
   Connect(Open1, &QAction::triggered, w, [this] { Open1Click(); });
   Connect(bestsizebutton, &QPushButton::clicked, w, [this] { bestsizebuttonClick(); });
   Connect(BestSize1, &QAction::triggered, w, [this] { bestsizebuttonClick(); });

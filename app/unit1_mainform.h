@@ -15,9 +15,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "decal/game_edition.h"
 #include "decal/logo_colours.h"
+#include "decal/mono_logo.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/ui/form.h"
@@ -59,6 +61,7 @@ class TMainform : public TForm {
   TImage* previewimage;
   QLabel* imagesize;
   QPushButton* loadbitmapbutton;
+  QPushButton* lookbutton;  // opens the in-game look (TLookform)
 
   TPanel* Panel1;
   QLabel* Label2;
@@ -117,6 +120,7 @@ class TMainform : public TForm {
   TStatusBar* StatusBar;
 
   QMenu* File1;
+  QAction* Look1;  // "&In-game look...": the same as lookbutton
   QAction* Open1;  // the desktop's file dialog for a picture
   QAction* Exit1;
   QMenu* Info1;
@@ -133,6 +137,15 @@ class TMainform : public TForm {
   QAction* ReducedColours1;
   QAction* ClassicColours1;
   QAction* BestPalette1;
+  // One-colour logos (decal/mono_logo.h), in the same exclusive group: the submenu
+  // "&One colour" with the game menu's nine colours, then "&Other colour..." (the colour
+  // chooser). Checking one of them makes the build a one-colour logo.
+  QMenu* OneColour1;
+  std::vector<QAction*> TintItems;  // in the order of kMenuTints
+  QAction* OtherTint1;
+  // Checkable, outside the group: a one-colour build also writes "logos\vexilo.bmp" into
+  // each mod folder for the game's own menu (decal/menu_logo.h).
+  QAction* MenuLogo1;
   // The picture: its best size, how it meets a size of another shape (three exclusive
   // items, stretch checked at start), a colour made see-through, the alpha threshold.
   QMenu* Picture1;
@@ -196,6 +209,14 @@ class TMainform : public TForm {
   void ShowEdition();
   // The colours the "Colours" menu has checked.
   LogoColours ChosenColours() const;
+  // A colour logo, or a one-colour logo in the tint the "Colours" menu has checked.
+  LogoKind ChosenKind() const;
+  LogoTint ChosenTint() const;
+  // True while the main picture is the logo the last build made (until a Load or
+  // Resize).
+  bool ShowsBuiltLogo() const { return builtLogoShown; }
+  void LookClick();
+  void OtherTintClick();
 
   // Read access to the private state.
   bool GetGameDirLocated() const { return GameDirLocated; }
@@ -234,6 +255,13 @@ class TMainform : public TForm {
   PictureFit chosenFit = PictureFit::Stretch;
   std::optional<KeyColour> keyColour;
   int alphaThreshold = 50;
+
+  // The main picture or the logo's colours changed: the in-game look follows.
+  void LogoChanged();
+
+  bool builtLogoShown = false;
+  LogoTint otherTint = kMenuTints[0].tint;
+  QAction* lastColoursItem = nullptr;  // checked again when the colour chooser is cancelled
 
   // The loaded picture, kept when a build replaces tempimage's bitmap; empty until then.
   TBitmap LoadedPicture;

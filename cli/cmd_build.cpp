@@ -1,10 +1,12 @@
 // vexilo-make build IN --game DIR|auto [--size WxH|auto] [--filter NAME]
 //                   [--fit stretch|crop|pad] [--key-colour RRGGBB] [--alpha-threshold N]
 //                   [--cs] [--tfc] [--hl] [--save] [--edition steam|original] [--wait]
-//                   [--colours reduced|classic|best]
+//                   [--colours reduced|classic|best] [--kind colour|mono] [--tint RRGGBB]
+//                   [--menu-logo]
 // What "&Load Bitmap", "&Resize" and "&Make WAD" do, with the same checks and messages.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "decal/game_folder.h"
 #include "decal/steam_game_search.h"
 #include "decal/make_wad.h"
+#include "decal/menu_logo.h"
 #include "imaging/image_modules.h"
 #include "platform/dospath.h"
 #include "platform/graphics.h"
@@ -76,6 +79,20 @@ void RunBuild(const std::vector<std::string>& args) {
   const int alphaThreshold = AlphaThresholdOption(parsed);
   const EditionChoice editionChoice = EditionNamed(parsed.Value("edition", ""));
   const LogoColours colours = ColoursOption(parsed.Value("colours", "reduced"));
+  const std::optional<LogoKind> kind = LogoKindNamed(parsed.Value("kind", "colour"));
+  if (!kind) throw UsageError("--kind takes colour or mono");
+  if (*kind == LogoKind::OneColour && parsed.Has("colours"))
+    throw UsageError("a one-colour logo has no colours to reduce, so it takes no --colours");
+  if (*kind != LogoKind::OneColour && parsed.Has("tint"))
+    throw UsageError("--tint is the colour of a one-colour logo: add --kind mono");
+  LogoTint tint = kMenuTints[0].tint;
+  if (parsed.Has("tint")) {
+    const RgbText given = ParseColourText("tint", parsed.Value("tint", ""));
+    tint = {given.red, given.green, given.blue};
+  }
+  const bool menuLogo = parsed.Has("menu-logo");
+  if (menuLogo && *kind != LogoKind::OneColour)
+    throw UsageError("the game's menu lists one-colour logos only: add --kind mono");
   const bool located = parsed.Has("game");
   const std::string gameDir = located ? LocateGameFolder(parsed.Value("game", "")) : "";
   if (!IsDosWritableHostPath(ProgramFileHostPath()))
@@ -99,6 +116,8 @@ void RunBuild(const std::vector<std::string>& args) {
   MakeWadState state{mainPicture, workingPicture, located,  gameDir,
                      ProgramDir(), boxes,          DecalLists{script, batch, memo1}, colours,
                      alphaThreshold};
+  state.kind = *kind;
+  state.tint = tint;
   std::string refusal;
   std::string time;
   DecalReport report;
@@ -115,11 +134,16 @@ void RunBuild(const std::vector<std::string>& args) {
   // The Steam edition's files are kept in place once the batch file has run, so its
   // builds always wait for it.
   const bool wait = parsed.Has("wait") || boxes.edition == GameEdition::Steam;
+  // The menu picture comes from the picture as it is before the build replaces it.
+  const IndexedLogo levels = menuLogo ? OneColourLogoOf(mainPicture.Bitmap(), tint) : IndexedLogo{};
   const MakeWadOutcome outcome =
       MakeWad(state, view, wait ? BatchStart::HiddenAndWait : BatchStart::Hidden);
   if (outcome == MakeWadOutcome::Refused) throw RefusedError(refusal);
 
   std::printf("%s\n", time.c_str());
+  if (menuLogo)
+    for (const std::string& path : WriteMenuLogos(levels, gameDir, boxes))
+      std::printf("menu logo: %s\n", DosToHostPath(path).c_str());
   if (!wait) return;
   for (const auto& line : report.lines) std::printf("%s\n", line.c_str());
   std::fflush(stdout);

@@ -65,6 +65,14 @@ const std::vector<CommandSpec>& Commands() {
         {"save", false, "", "keep a copy of the WAD file in drive c: (Vexilo's files)"},
         kEdition,
         kColours,
+        {"kind", true, "colour|mono",
+         "a colour logo (default), or a one-colour logo whose opacity is the picture's "
+         "brightness (or its own opacity)"},
+        {"tint", true, "RRGGBB",
+         "the colour of a one-colour logo in hexadecimal (default ff7818, the menu's orange)"},
+        {"menu-logo", false, "",
+         "with --kind mono, also put the logo as logos/vexilo.bmp into each mod folder, so "
+         "that the game's own menu lists it"},
         {"wait", false, "", "wait for the batch file and report the files it made"}},
        {},
        RunBuild},
@@ -74,6 +82,19 @@ const std::vector<CommandSpec>& Commands() {
        {},
        {},
        RunCheck},
+      {"preview",
+       "IN.wad|IN.bmp OUT.png",
+       "draw a logo as the game shows it on a wall, and write the picture as a PNG file",
+       {{"light", true, "0..1", "the light on the wall, 0 dark to 1 full (default 1)"},
+        {"distance", true, "UNITS",
+         "the viewing distance in world units; 0 (default) draws one logo pixel per screen "
+         "pixel, farther brings in the mipmaps"},
+        {"gamma", true, "G", "the player's gamma setting, 0.5 to 5 (default 2.5)"},
+        {"texgamma", true, "T", "the textures' gamma, 0.5 to 5 (default 2)"},
+        {"pot", false, "", "round the texture's sides to powers of two, as older hardware does"},
+        {"wall", true, "RRGGBB", "the wall's colour in hexadecimal (default 808080)"}},
+       {},
+       RunPreview},
   };
   return commands;
 }

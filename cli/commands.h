@@ -37,6 +37,7 @@ void RunResize(const std::vector<std::string>& args);
 void RunReduce(const std::vector<std::string>& args);
 void RunBuild(const std::vector<std::string>& args);
 void RunCheck(const std::vector<std::string>& args);
+void RunPreview(const std::vector<std::string>& args);
 
 // The FilterTable row of a name, letter case ignored; UsageError naming the filters
 // when there is none.

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 
@@ -88,6 +89,10 @@ DecalWadCheck CheckDecalWad(const std::string& d) {
                  static_cast<uint8_t>(lump[entry255 + 2]) == 255;
   if (check.width > kServerFriendlySide || check.height > kServerFriendlySide)
     check.warnings.push_back("some servers refuse logos with a side over 64");
+  check.indices.assign(lump.begin() + kMiptexHeaderBytes,
+                       lump.begin() + static_cast<std::ptrdiff_t>(kMiptexHeaderBytes + area));
+  check.palette.assign(lump.begin() + static_cast<std::ptrdiff_t>(countAt + 2),
+                       lump.begin() + static_cast<std::ptrdiff_t>(countAt + 2 + colours * 3u));
   check.ok = true;
   return check;
 }

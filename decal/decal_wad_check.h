@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct DecalWadCheck {
   int width = 0, height = 0;
   size_t bytes = 0;
   std::vector<std::string> warnings;
+  // The picture, when ok: the first mip level's indices (rows from the top) and the
+  // palette's count x (red, green, blue) bytes.
+  std::vector<uint8_t> indices;
+  std::vector<uint8_t> palette;
 };
 
 // Checks a whole file's bytes.

@@ -57,6 +57,46 @@ bool KeepsReducedColours(LogoColours colours, const std::exception_ptr& error,
          working.Format() == ImageFormat::imfPalette8;
 }
 
+// The final 8-bit picture goes to the main picture and the file.
+void StoreFinalLogo(const IndexedLogo& logo, int xDpi, int yDpi, TBitmap& result) {
+  TBitmapGraphic final;
+  StoreIndexedLogo(logo, final, xDpi, yDpi);
+  TMemoryStream file;
+  final.SaveToStream(file);
+  file.Seek(0, TSeekOrigin::soBeginning);
+  result.LoadFromStream(file);
+  result.SaveToFile(kDecalBitmapPath);
+}
+
+// A one-colour logo from the main picture, read before it is replaced; the working
+// picture gets the same 8-bit picture.
+void StoreOneColourLogo(const MakeWadState& state, const MakeWadView& view, TDibGraphic& working) {
+  if (StoredTint(state.tint) != state.tint && view.warn) view.warn(SPureBlueTintMoved);
+  TBitmap& main = state.mainPicture.Bitmap();
+  const IndexedLogo logo = OneColourLogoOf(main, state.tint);
+  const int xDpi = working.XDpi(), yDpi = working.YDpi();
+  StoreIndexedLogo(logo, working, xDpi, yDpi);
+  StoreFinalLogo(logo, xDpi, yDpi, main);
+}
+
+// Once the logo is stored: the lump script, the time, and the batch file.
+MakeWadOutcome FinishMakeWad(MakeWadState& state, const MakeWadView& view, BatchStart start,
+                             uint32_t startTicks) {
+  const std::string scriptHeader = WriteLumpScript(state.lists, state.gameDir, state.boxes);
+  view.scriptWritten(scriptHeader);
+
+  const uint32_t elapsed = GetTickCount() - startTicks;
+  view.setState("Idle");
+  view.setTime("Time: " + IntToStr(elapsed) + " mS");
+
+  const int batchStatus =
+      WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
+  if (start == BatchStart::HiddenAndWait && view.batchDone)
+    view.batchDone(ReportDecals(state.gameDir, state.boxes, /*keepInPlace=*/true,
+                                /*batchFailed=*/batchStatus != 0));
+  return batchStatus == 0 ? MakeWadOutcome::Started : MakeWadOutcome::BatchFailed;
+}
+
 }  // namespace
 
 std::string TooManyPixelsMessage(GameEdition edition) {
@@ -132,6 +172,11 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
   auto* working = dynamic_cast<TDibGraphic*>(state.workingPicture.Graphic());
   if (!working) throw EInvalidCast(SInvalidCast);
 
+  if (state.kind == LogoKind::OneColour) {
+    StoreOneColourLogo(state, view, *working);
+    return FinishMakeWad(state, view, start, startTicks);
+  }
+
   const std::exception_ptr reductionError = ReduceToPalette(*working, state.colours, mask);
 
   TBitmap& result = state.mainPicture.Bitmap();
@@ -157,17 +202,5 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
     if (!warning.empty()) view.warn(warning);
   }
 
-  const std::string scriptHeader = WriteLumpScript(state.lists, state.gameDir, state.boxes);
-  view.scriptWritten(scriptHeader);
-
-  const uint32_t elapsed = GetTickCount() - startTicks;
-  view.setState("Idle");
-  view.setTime("Time: " + IntToStr(elapsed) + " mS");
-
-  const int batchStatus =
-      WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
-  if (start == BatchStart::HiddenAndWait && view.batchDone)
-    view.batchDone(ReportDecals(state.gameDir, state.boxes, /*keepInPlace=*/true,
-                                /*batchFailed=*/batchStatus != 0));
-  return batchStatus == 0 ? MakeWadOutcome::Started : MakeWadOutcome::BatchFailed;
+  return FinishMakeWad(state, view, start, startTicks);
 }

@@ -11,6 +11,9 @@
 //   width not one of 16, 32, ..., 256    "Width must be divisible by 16!"
 //   height not one of them               "height must be divisible by 16!"
 //
+// A one-colour logo (state.kind) is stored as OneColourLogoOf the main picture, no
+// marker, no see-through count; a pure blue tint is moved off blue with a warning.
+//
 // The colours of the stored picture follow state.colours (decal/logo_colours.h): the
 // reduction is the quantizer's, or the best palette's for LogoColours::Best; Classic
 // converts the marked picture to the halftone palette. When more than 1 % of the
@@ -39,6 +42,7 @@
 #include "decal/decal_build.h"
 #include "decal/decal_keeping.h"
 #include "decal/logo_colours.h"
+#include "decal/mono_logo.h"
 #include "decal/see_through_mask.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
@@ -67,6 +71,10 @@ struct MakeWadState {
   LogoColours colours = LogoColours::Reduced;  // how the reduced picture becomes the logo
   // For a main picture with alpha: pixels less opaque than this (percent) are see-through.
   int alphaThreshold = kDefaultAlphaThreshold;
+  // A one-colour logo skips the colour reduction: the picture's levels in `tint`
+  // (decal/mono_logo.h); `colours` and `alphaThreshold` are not used.
+  LogoKind kind = LogoKind::Colour;
+  LogoTint tint = kMenuTints[0].tint;
 };
 
 // How the command talks to its caller.

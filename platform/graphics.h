@@ -215,6 +215,10 @@ class TBitmap : public TGraphic {
   // bitmap keeps its own canvas and device context, which then show the new pixels.
   // A reader fills a local bitmap and hands it over only once it is complete.
   void Exchange(TBitmap& other);
+  // The top-left width x height part of source (sides at most source's): the same
+  // pixel format, colour table, resolution and alpha format as Assign gives, as if
+  // Assign were followed by SetHeight and SetWidth, without copying the rest.
+  void AssignPart(const TBitmap& source, int width, int height);
 
  protected:
   void AssignTo(TPersistent* dest) const override;

@@ -219,6 +219,22 @@ OwnedBitmap Resized(const GdiBitmap* old, int width, int height, const StorageFo
 
 }  // namespace
 
+void TBitmap::AssignPart(const TBitmap& source, int width, int height) {
+  if (&source == this) return;
+  width = std::clamp(width, 0, source.impl_->width);
+  height = std::clamp(height, 0, source.impl_->height);
+  const GdiBitmap* pixels = source.impl_->handle.get();
+  impl_->Replace(pixels && width > 0 && height > 0
+                     ? Resized(pixels, width, height, source.impl_->format)
+                     : nullptr);
+  impl_->width = width;
+  impl_->height = height;
+  impl_->format = source.impl_->format;
+  impl_->formatGiven = source.impl_->formatGiven;
+  impl_->alphaFormat = source.impl_->alphaFormat;
+  Changed();
+}
+
 void TBitmap::SetWidth(int value) {
   value = std::max(value, 0);  // a negative side is taken as 0
   if (value == impl_->width) return;

@@ -34,13 +34,9 @@ void LoadPictureToResize(const std::string& fileName, TBitmap& mainPicture,
                          TBitmap& workingPicture, std::optional<KeyColour> keyColour,
                          int hintWidth, int hintHeight) {
   LoadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
-  const TPixelFormat format = workingPicture.PixelFormat();
-  if (format != TPixelFormat::pf24bit && format != TPixelFormat::pf32bit) {
-    // Indexed pictures: the resize maps onto the main picture's colour table.
-    CopyIntoMainPicture(workingPicture, mainPicture);
-    return;
-  }
-  mainPicture.Assign(nullptr);
-  mainPicture.SetPixelFormat(format);
-  mainPicture.SetAlphaFormat(workingPicture.AlphaFormat());
+  // The resize keeps of the main picture only what a single pixel carries: its format,
+  // colour table and resolution.
+  TBitmap corner;
+  corner.AssignPart(workingPicture, 1, 1);
+  CopyIntoMainPicture(corner, mainPicture);
 }

@@ -32,9 +32,9 @@ void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& wor
                  int hintHeight = 0);
 
 // LoadPicture for a main picture that a resize replaces at once (vexilo-make with a
-// size): a true-colour main picture takes only the working picture's format, not a
-// copy of its pixels, which the resize would overwrite anyway. The resize then gives
-// the same bytes as after LoadPicture.
+// size): the main picture takes the working picture's format, colour table and
+// resolution but not a copy of its pixels, which the resize would overwrite anyway. The
+// resize then gives the same bytes as after LoadPicture.
 void LoadPictureToResize(const std::string& fileName, TBitmap& mainPicture,
                          TBitmap& workingPicture, std::optional<KeyColour> keyColour,
                          int hintWidth, int hintHeight);

@@ -1,6 +1,7 @@
 // vexilo-make as a user runs it: exit statuses, messages, and the copy command.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <unistd.h>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "cli/cli_args.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/little_endian.h"
 #include "tests/support/process.h"
 #include "tests/support/scratch_drive.h"
 #include "tests/support/wad3_reader.h"
@@ -515,6 +517,96 @@ TEST_F(CliBuildTest, WarnsOfManySeeThroughPixelsInEveryColourWay) {
   ProcessResult bad = Build({Path("in.bmp"), "--game", game_.string(), "--colours", "many"});
   EXPECT_EQ(bad.exitStatus, 2);
   EXPECT_NE(bad.err.find("--colours takes reduced, classic or best"), std::string::npos) << bad.err;
+}
+
+// One-colour logos: the WAD's palette is the grey ramp with the tint last, its pixels the
+// picture's brightness, and the game's rules take it as a one-colour logo.
+TEST_F(CliBuildTest, BuildsAOneColourLogoOfThePicturesBrightness) {
+  const auto colour = [](int x, int y) {
+    return Rgb{static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 5 + 3),
+               static_cast<uint8_t>((x * y) % 256)};
+  };
+  WriteBytes(Path("in.bmp"), Bmp24(32, 48, colour));
+  const struct {
+    std::string tint;
+    TestRgb stored;
+    bool warned;
+  } cases[] = {{"00a7FF", {0, 167, 255}, false}, {"0000ff", {0, 0, 254}, true}};
+  for (const auto& c : cases) {
+    ProcessResult r = Build({Path("in.bmp"), "--game", game_.string(), "--cs", "--kind", "mono",
+                             "--tint", c.tint, "--wait"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.err.find("cannot be pure blue") != std::string::npos, c.warned) << r.err;
+    const std::string wadPath = (game_ / "cstrike" / "pldecal.wad").string();
+    const std::vector<uint8_t> bytes = ReadBytes(wadPath);
+    const WadMiptex m = ReadWad3(std::string(bytes.begin(), bytes.end())).entries.at(0).miptex;
+    ASSERT_EQ(m.width, 32u);
+    ASSERT_EQ(m.height, 48u);
+    ASSERT_EQ(m.paletteCount, 256);
+    EXPECT_EQ(m.palette[255], c.stored) << c.tint;
+    for (int i = 0; i < 255; ++i)
+      ASSERT_EQ(m.palette[static_cast<size_t>(i)],
+                (TestRgb{uint8_t(i), uint8_t(i), uint8_t(i)})) << "entry " << i;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const Rgb p = colour(x, y);
+        const long level = std::lround((299 * p.r + 587 * p.g + 114 * p.b) / 1000.0);
+        ASSERT_EQ(m.mips[0][static_cast<size_t>(y) * 32 + x], level) << x << ", " << y;
+      }
+    const ProcessResult check = RunProcess(kTool, {"check", wadPath});
+    EXPECT_EQ(check.exitStatus, 0);
+    EXPECT_NE(check.out.find(": ok (one-colour, 32 x 48, "), std::string::npos) << check.out;
+  }
+}
+
+// --menu-logo: a 64 x 64 grey picture in cstrike/logos for the game's own menu, the
+// logo's levels fitted in the middle.
+TEST_F(CliBuildTest, PutsAOneColourLogoIntoTheGamesMenuWhenAsked) {
+  WriteBytes(Path("in.bmp"), Bmp24(32, 64, [](int, int) { return Rgb{200, 200, 200}; }));
+  ProcessResult r = Build({Path("in.bmp"), "--game", game_.string(), "--cs", "--kind", "mono",
+                           "--menu-logo", "--wait"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const fs::path menu = game_ / "cstrike" / "logos" / "vexilo.bmp";
+  EXPECT_NE(r.out.find("menu logo: " + menu.string()), std::string::npos) << r.out;
+  const std::vector<uint8_t> bmp = ReadBytes(menu.string());
+  ASSERT_GE(bmp.size(), 54u + 1024 + 64 * 64);
+  const std::string bytes(bmp.begin(), bmp.end());
+  EXPECT_EQ(le::Read32(bytes, 18), 64u);
+  EXPECT_EQ(le::Read32(bytes, 22), 64u);
+  EXPECT_EQ(le::Read16(bytes, 28), 8u);
+  for (size_t i = 0; i < 256; ++i)
+    ASSERT_TRUE(bmp[54 + 4 * i] == i && bmp[55 + 4 * i] == i && bmp[56 + 4 * i] == i) << i;
+  // The 32 x 64 logo fills columns 16 to 47 with its level, 200; the rest is see-through.
+  const size_t pixels = le::Read32(bytes, 10);
+  for (size_t row = 0; row < 64; ++row)
+    for (size_t x = 0; x < 64; ++x)
+      ASSERT_EQ(bmp[pixels + row * 64 + x], x >= 16 && x < 48 ? 200 : 0) << x << ", " << row;
+
+  ProcessResult colour =
+      Build({Path("in.bmp"), "--game", game_.string(), "--cs", "--menu-logo"});
+  EXPECT_EQ(colour.exitStatus, 2);
+  EXPECT_NE(colour.err.find("one-colour logos only"), std::string::npos) << colour.err;
+}
+
+TEST_F(CliBuildTest, RefusesKindsAndTintsItDoesNotKnow) {
+  WriteBytes(Path("in.bmp"), PatternBmp(32, 32));
+  const struct {
+    std::vector<std::string> options;
+    std::string message;
+  } cases[] = {
+      {{"--kind", "grey"}, "--kind takes colour or mono"},
+      {{"--tint", "ff0000"}, "--tint is the colour of a one-colour logo: add --kind mono"},
+      {{"--kind", "mono", "--colours", "best"}, "takes no --colours"},
+      {{"--kind", "mono", "--tint", "red"}, "--tint wants a colour as RRGGBB"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{Path("in.bmp"), "--game", game_.string()};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult r = Build(args);
+    EXPECT_EQ(r.exitStatus, 2) << c.options[0];
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(drive_ / "mydecal")) << "a refused build changes nothing";
 }
 
 // A program folder with the interpreter but without qlumpy: the batch file's qlumpy line

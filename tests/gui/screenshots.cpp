@@ -3,10 +3,12 @@
 // resizes it, opens the locator on a game folder, and saves what the main window and
 // the locator show as OUTDIR/mainform.png and OUTDIR/locateform.png (and
 // locateform-unsafe.png, the locator on a folder whose name holds a double quote), then
-// the help, answers and credits windows (helpform.png, fagform.png, aboutform.png). A
+// the in-game look (lookform.png), the help, answers and credits windows (helpform.png,
+// fagform.png, aboutform.png). A
 // tool for looking at the layout, not a test.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "app/unit9_lookform.h"
 #include "imaging/image_modules.h"
 #include "platform/graphics.h"
 #include "platform/ui/application.h"
@@ -112,6 +115,12 @@ int main(int argc, char** argv) {
     Locateform->DirectoryListBox1->SetDirectory("c:\\Half\"Life");
     if (!Save(Locateform, out / "locateform-unsafe.png")) status = 1;
     Locateform->Hide();
+
+    // The in-game look of the resized picture, with the player beside it.
+    m.lookbutton->click();
+    Lookform->playerbox->setChecked(true);
+    if (!Save(Lookform, out / "lookform.png")) status = 1;
+    Lookform->Hide();
 
     m.Helpbutton->click();
     if (!Save(helpform, out / "helpform.png")) status = 1;

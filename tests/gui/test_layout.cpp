@@ -19,6 +19,7 @@
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "app/unit9_lookform.h"
 #include "platform/ui/mnemonics.h"
 #include "tests/gui/gui_support.h"
 
@@ -111,13 +112,13 @@ class Layout : public ProgramWindows {
   };
   std::vector<Window> Windows() const {
     for (QWidget* window : {Mainform->Window(), Locateform->Window(), helpform->Window(),
-                            aboutform->Window(), fagform->Window()}) {
+                            aboutform->Window(), fagform->Window(), Lookform->Window()}) {
       window->ensurePolished();
       if (window->layout()) window->layout()->activate();
     }
     return {{"Mainform", Mainform->Window()},   {"Locateform", Locateform->Window()},
             {"helpform", helpform->Window()},   {"aboutform", aboutform->Window()},
-            {"fagform", fagform->Window()}};
+            {"fagform", fagform->Window()},     {"Lookform", Lookform->Window()}};
   }
 };
 

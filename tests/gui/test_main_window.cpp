@@ -18,6 +18,7 @@
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
 #include "app/unit8_fagform.h"
+#include "app/unit9_lookform.h"
 #include "platform/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -40,7 +41,7 @@ Rgb Thirds(int, int y) {
 TEST_F(MainWindow, StartsWithEveryWindowCreatedHiddenAndTheMainOneFirst) {
   ASSERT_NE(Mainform, nullptr);
   EXPECT_EQ(app_->MainForm(), Mainform);
-  const TForm* const others[] = {Locateform, Form2, helpform, fagform, aboutform};
+  const TForm* const others[] = {Locateform, Form2, helpform, fagform, aboutform, Lookform};
   for (const TForm* form : others) {
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(form->Visible());
@@ -93,10 +94,11 @@ TEST_F(MainWindow, MenuHoldsItsItemsInOrder) {
   TMainform& m = *Mainform;
   EXPECT_EQ(m.File1->title(), "&File");
   EXPECT_EQ(m.Info1->title(), "&Info");
-  ASSERT_EQ(m.File1->actions().size(), 3);
+  ASSERT_EQ(m.File1->actions().size(), 4);
   EXPECT_EQ(m.File1->actions()[0]->text(), "&Open picture...");
-  EXPECT_TRUE(m.File1->actions()[1]->isSeparator());
-  EXPECT_EQ(m.File1->actions()[2]->text(), "E&xit");
+  EXPECT_EQ(m.File1->actions()[1]->text(), "&In-game look...");
+  EXPECT_TRUE(m.File1->actions()[2]->isSeparator());
+  EXPECT_EQ(m.File1->actions()[3]->text(), "E&xit");
   QStringList picture;
   for (const QAction* item : m.Picture1->actions()) picture << item->text();
   EXPECT_EQ(picture, (QStringList{"Best si&ze", "", "&Stretch to the size",

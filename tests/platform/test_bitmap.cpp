@@ -401,3 +401,26 @@ TEST(BitmapTest, OnChangeFiresOnChanges) {
 }
 
 }  // namespace
+
+// A part of a bitmap, then new sides, is what a whole copy with those sides is.
+TEST(BitmapTest, AssignPartThenResizingEqualsAWholeCopyResized) {
+  for (const TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf8bit,
+                                    TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+    auto source = MakeBitmap(30, 20, format);
+    Fill(*source, [](int x, int y) { return RGBColor(x * 8, y * 12, (x + y) * 4); });
+    TBitmap whole, part;
+    whole.Assign(source.get());
+    part.AssignPart(*source, 1, 1);
+    EXPECT_EQ(part.Width(), 1);
+    EXPECT_EQ(part.PixelFormat(), format);
+    for (TBitmap* b : {&whole, &part}) {
+      b->SetHeight(7);
+      b->SetWidth(5);
+    }
+    EXPECT_EQ(StoredRows(whole).size(), StoredRows(part).size());
+    // Only the corner pixel is shared; the rest of the part is new (white) area.
+    EXPECT_EQ(whole.Canvas().Pixel(0, 0), part.Canvas().Pixel(0, 0)) << static_cast<int>(format);
+    EXPECT_EQ(part.Canvas().Pixel(4, 6), RGBColor(255, 255, 255));
+    EXPECT_EQ(whole.PixelFormat(), part.PixelFormat());
+  }
+}

@@ -197,6 +197,24 @@ TEST_F(Qlumpy, MaskedDecalMovesEveryBlueToIndex255) {
     EXPECT_EQ(m.mips[level], ReferenceMip(remapped, 32, 32, level, m.palette, true)) << "level " << level;
 }
 
+TEST_F(Qlumpy, ADecalWithoutPureBlueIsOneColourAndKeepsItsPalette) {
+  // A one-colour logo: a grey ramp, entry 255 the tint. Nothing moves, nothing is masked.
+  TestPicture picture = MakeTestPicture(32, 32, 5);
+  for (int i = 0; i < 255; ++i)
+    picture.palette[static_cast<size_t>(i)] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                                               static_cast<uint8_t>(i)};
+  picture.palette[255] = {0, 0, 254};
+  Picture("{mono.bmp", MakeBmp8(picture));
+  ASSERT_EQ(Run("$DEST \"c:\\work\\out.wad\"\n$loadbmp \"c:\\work\\{mono.bmp\"\n{m miptex\n").exitStatus, 0);
+  const WadMiptex m = ReadOut().entries.at(0).miptex;
+  ASSERT_EQ(m.paletteCount, 256);
+  for (size_t i = 0; i < 256; ++i) ASSERT_EQ(m.palette[i], picture.palette[i]) << "entry " << i;
+  EXPECT_EQ(m.mips[0], picture.pixels);
+  for (int level = 1; level < 4; ++level)
+    EXPECT_EQ(m.mips[level], ReferenceMip(picture.pixels, 32, 32, level, m.palette, false))
+        << "level " << level << ": index 255 is an opacity, not a hole";
+}
+
 TEST_F(Qlumpy, MaskedMipPixelIs255OnlyWhereMostOfTheBlockIs255) {
   // 16 x 16, level 2 looks at 4 x 4 blocks. Block 0: 9 masked pixels; block 1: 8
   // masked pixels and 8 of three colours whose mean lies nearest to pure blue, which the

@@ -98,7 +98,7 @@ IndexedPicture LoadIndexedBmp(const std::string& fileName) {
   return DecodeIndexedBmp(stream.Memory(), static_cast<size_t>(stream.Size()));
 }
 
-void ApplyDecalMask(IndexedPicture& picture) {
+bool ApplyDecalMask(IndexedPicture& picture) {
   std::array<uint8_t, 256> remap;
   for (int i = 0; i < 256; ++i) remap[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
   int firstBlue = -1;
@@ -108,10 +108,12 @@ void ApplyDecalMask(IndexedPicture& picture) {
       remap[static_cast<size_t>(i)] = kMaskIndex;
     }
   }
-  if (firstBlue >= 0 && picture.palette[kMaskIndex] != kPureBlue) {
+  if (firstBlue < 0) return false;
+  if (picture.palette[kMaskIndex] != kPureBlue) {
     picture.palette[static_cast<size_t>(firstBlue)] = picture.palette[kMaskIndex];
     remap[kMaskIndex] = static_cast<uint8_t>(firstBlue);
   }
   picture.palette[kMaskIndex] = kPureBlue;
   for (uint8_t& pixel : picture.pixels) pixel = remap[pixel];
+  return true;
 }

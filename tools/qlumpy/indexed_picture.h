@@ -41,4 +41,7 @@ IndexedPicture DecodeIndexedBmp(const uint8_t* data, size_t size);
 
 // The masked-decal palette rule: every pure blue entry becomes index 255 (the colour at
 // 255 moves into the first blue slot, with its pixels), and entry 255 becomes pure blue.
-void ApplyDecalMask(IndexedPicture& picture);
+// A palette without pure blue is a one-colour decal (entry 255 its colour, each index an
+// opacity) and is kept as given. Returns true for a colour decal, whose index 255 is
+// see-through.
+bool ApplyDecalMask(IndexedPicture& picture);

@@ -54,8 +54,8 @@ void RunLine(ScriptState& state, const std::vector<std::string>& words, int line
   } else if (SameText(first, "$loadbmp")) {
     if (words.size() != 2) throw Exception("$loadbmp takes one path");
     state.picture = LoadIndexedBmp(ResolvePath(state, words[1]));
-    state.masked = ExtractFileName(words[1]).starts_with('{');
-    if (state.masked) ApplyDecalMask(*state.picture);
+    state.masked =
+        ExtractFileName(words[1]).starts_with('{') && ApplyDecalMask(*state.picture);
   } else if (first.starts_with('$')) {
     throw Exception("Unknown command " + first);
   } else if (words.size() >= 2 && SameText(words[1], "miptex")) {

@@ -2,7 +2,8 @@
 //
 //   $DEST "path"              the WAD to write (default: the script's path with ".wad")
 //   $loadbmp "path"           loads an uncompressed 8-bit BMP; a file name that begins
-//                             with '{' makes it a masked decal (see ApplyDecalMask)
+//                             with '{' makes it a masked decal (see ApplyDecalMask),
+//                             or a one-colour decal when its palette has no pure blue
 //   NAME miptex x y w h       adds a miptex lump cut from the loaded picture; -1 means
 //                             the whole picture; "NAME miptex" alone takes all of it
 //

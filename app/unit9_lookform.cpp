@@ -1,0 +1,167 @@
+#include "app/unit9_lookform.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSlider>
+
+#include "app/unit1_mainform.h"
+#include "decal/make_wad.h"
+#include "decal/mono_logo.h"
+#include "imaging/bitmap_graphic.h"
+#include "ingame/ingame_look.h"
+#include "ingame/logo_texture.h"
+#include "ingame/power_of_two.h"
+#include "ingame/wad_logo.h"
+#include "platform/streams.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/image.h"
+
+TLookform* Lookform = nullptr;
+
+namespace {
+
+constexpr int kLightSteps = 100;
+constexpr int kDistanceStep = 64;  // world units a slider step
+
+template <class Control>
+Control* Place(Control* control, int left, int top, int w, int h) {
+  control->setGeometry(left, top, w, h);
+  return control;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top, int w) {
+  auto* label = Place(new QLabel(QString::fromUtf8(caption), parent), left, top, w, 13);
+  label->setFont(FittingFont(label->font(), label->text(), w));
+  return label;
+}
+
+QDoubleSpinBox* MakeGammaEdit(QWidget* parent, int top, double value) {
+  auto* edit = Place(new QDoubleSpinBox(parent), 436, top, 64, 21);
+  edit->setRange(kMinLookGamma, kMaxLookGamma);
+  edit->setSingleStep(0.1);
+  edit->setDecimals(2);
+  edit->setValue(value);
+  return edit;
+}
+
+// The 8-bit picture a build left in the main picture, as the image modules read it.
+IndexedLogo BuiltLogoOf(TBitmap& picture) {
+  TMemoryStream file;
+  picture.SaveToStream(file);
+  file.Seek(0, TSeekOrigin::soBeginning);
+  TBitmapGraphic logo;
+  logo.LoadFromStream(file);
+  return IndexedLogoOf(logo);
+}
+
+// The kind of the logo shown, as the game takes it from the palette.
+std::string KindText(const IndexedLogo& logo) {
+  if (IsColourLogo(logo.palette)) return "colour";
+  const PALETTEENTRY& tint = logo.palette.palPalEntry[kSeeThroughIndex];
+  return "one colour, " + std::to_string(tint.peRed) + " " + std::to_string(tint.peGreen) + " " +
+         std::to_string(tint.peBlue);
+}
+
+}  // namespace
+
+TLookform::TLookform() {
+  Lookform = this;
+  SetCaption("In-game look");
+  SetOuterSize(568, 330, false);
+  SetScreenCenter(true);
+  QWidget* client = Client();
+
+  // Room for the largest logo (256 x 256) with the player beside it.
+  lookpanel = Place(new TPanel(client), 8, 8, 324, 286);
+  lookpanel->SetBevels(TPanel::Bevel::None, TPanel::Bevel::Lowered);
+  lookimage = Place(new QLabel(lookpanel), 2, 2, 320, 282);
+  lookimage->setAlignment(Qt::AlignCenter);
+
+  Label1 = MakeLabel(client, "Light:", 340, 12, 90);
+  lightslider = Place(new QSlider(Qt::Horizontal, client), 436, 8, 76, 21);
+  lightslider->setRange(0, kLightSteps);
+  lightslider->setValue(kLightSteps);
+  lightvalue = MakeLabel(client, "", 516, 12, 36);
+  Label2 = MakeLabel(client, "Distance:", 340, 38, 90);
+  distanceslider = Place(new QSlider(Qt::Horizontal, client), 436, 34, 76, 21);
+  distanceslider->setRange(0, kMaxLookDistance / kDistanceStep);
+  distancevalue = MakeLabel(client, "", 516, 38, 36);
+  Label3 = MakeLabel(client, "Gamma:", 340, 64, 90);
+  gammaedit = MakeGammaEdit(client, 60, kDefaultGamma);
+  Label4 = MakeLabel(client, "Texture gamma:", 340, 90, 90);
+  texgammaedit = MakeGammaEdit(client, 86, kDefaultTexGamma);
+  potbox = Place(new QCheckBox(QStringLiteral("&Power-of-two texture sides"), client), 340, 114,
+                 212, 17);
+  wallbox = Place(new QCheckBox(QStringLiteral("&Block wall"), client), 340, 132, 212, 17);
+  wallbox->setChecked(true);
+  playerbox = Place(new QCheckBox(QStringLiteral("Pla&yer for scale"), client), 340, 150, 212, 17);
+  Label5 = MakeLabel(client, "Logo:", 340, 176, 40);
+  kindlabel = MakeLabel(client, "", 384, 176, 168);
+  sourcelabel = Place(new QLabel(client), 340, 196, 212, 56);
+  sourcelabel->setWordWrap(true);
+  sourcelabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  closebutton = Place(new QPushButton(QStringLiteral("&Close"), client), 477, 269, 75, 25);
+
+  QWidget* w = Window();
+  for (QSlider* slider : {lightslider, distanceslider})
+    Connect(slider, &QSlider::valueChanged, w, [this] { Redraw(); });
+  for (QDoubleSpinBox* edit : {gammaedit, texgammaedit})
+    Connect(edit, &QDoubleSpinBox::valueChanged, w, [this] { Redraw(); });
+  for (QCheckBox* box : {potbox, wallbox, playerbox})
+    Connect(box, &QCheckBox::toggled, w, [this] { Redraw(); });
+  Connect(closebutton, &QPushButton::clicked, w, [this] { Close(); });
+}
+
+void TLookform::FormShow() { Follow(); }
+
+LookSettings TLookform::Settings() const {
+  LookSettings settings;
+  settings.light = static_cast<double>(lightslider->value()) / kLightSteps;
+  settings.distance = static_cast<double>(distanceslider->value()) * kDistanceStep;
+  settings.gamma = gammaedit->value();
+  settings.texGamma = texgammaedit->value();
+  settings.powerOfTwo = potbox->isChecked();
+  settings.wallPattern = wallbox->isChecked() ? WallPattern::Blocks : WallPattern::Flat;
+  settings.playerOutline = playerbox->isChecked();
+  return settings;
+}
+
+void TLookform::Follow() {
+  logo_.reset();
+  TBitmap& picture = Mainform->fullimage->Picture().Bitmap();
+  if (picture.Empty()) {
+    sourcelabel->setText(QString::fromUtf8(SLookLoadFirst));
+  } else if (picture.Width() > kMaxTextureSide || picture.Height() > kMaxTextureSide) {
+    sourcelabel->setText(QString::fromUtf8(SLookTooLarge));
+  } else if (Mainform->ShowsBuiltLogo()) {
+    sourcelabel->setText(QString::fromUtf8(SLookBuilt));
+    logo_ = WadLogoOf(BuiltLogoOf(picture));
+  } else {
+    sourcelabel->setText(QString::fromUtf8(SLookPicture));
+    logo_ = WadLogoOf(Mainform->ChosenKind() == LogoKind::OneColour
+                          ? OneColourLogoOf(picture, Mainform->ChosenTint())
+                          : LogoOfPicture(picture, Mainform->ChosenColours()));
+  }
+  kindlabel->setText(logo_ ? QString::fromStdString(KindText(*logo_)) : QString());
+  Redraw();
+}
+
+void TLookform::Redraw() {
+  const LookSettings settings = Settings();
+  lightvalue->setText(QString::number(lightslider->value()) + QStringLiteral(" %"));
+  distancevalue->setText(QString::number(static_cast<int>(settings.distance)));
+  if (!logo_) {
+    shown_ = {};
+    lookimage->clear();
+    return;
+  }
+  shown_ = DrawInGameLook(*logo_, settings);
+  const QImage image(shown_.rgb.data(), shown_.width, shown_.height, shown_.width * 3,
+                     QImage::Format_RGB888);
+  lookimage->setPixmap(QPixmap::fromImage(image));  // copies the pixels
+}

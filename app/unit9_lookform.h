@@ -1,0 +1,70 @@
+// Unit9: the in-game look TLookform. It shows the main window's picture as the game
+// would draw it on a wall (ingame/ingame_look.h): before a build, the picture reduced to
+// a logo in memory exactly as "&Make WAD" would reduce it (LogoOfPicture, or the
+// one-colour logo the "Colours" menu asks for); after a build, the logo it built. The
+// controls set the light, the viewing distance, gamma and texture gamma, power-of-two
+// texture sides, the wall and a player for scale; every change redraws at once. The
+// main window calls Follow whenever its picture or the logo's colours change.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "decal/logo_colours.h"
+#include "ingame/look_settings.h"
+#include "platform/ui/form.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class TPanel;
+
+inline constexpr const char* SLookLoadFirst = "Load a picture to see it as the game shows it.";
+inline constexpr const char* SLookTooLarge =
+    "The game takes logos of up to 256 x 256 pixels: resize the picture first.";
+inline constexpr const char* SLookPicture = "Your picture, reduced as Make WAD will do it.";
+inline constexpr const char* SLookBuilt = "The logo the last Make WAD built.";
+
+class TLookform : public TForm {
+ public:
+  TLookform();
+
+  TPanel* lookpanel;
+  QLabel* lookimage;  // the drawn picture, at one screen pixel a picture pixel
+  QLabel* Label1;     // "Light:"
+  QSlider* lightslider;  // 0..100 percent
+  QLabel* lightvalue;
+  QLabel* Label2;  // "Distance:"
+  QSlider* distanceslider;  // world units
+  QLabel* distancevalue;
+  QLabel* Label3;  // "Gamma:"
+  QDoubleSpinBox* gammaedit;
+  QLabel* Label4;  // "Texture gamma:"
+  QDoubleSpinBox* texgammaedit;
+  QCheckBox* potbox;
+  QCheckBox* wallbox;
+  QCheckBox* playerbox;
+  QLabel* Label5;     // "Logo:"
+  QLabel* kindlabel;  // colour, or one colour and its tint
+  QLabel* sourcelabel;  // which logo is shown, or why none is
+  QPushButton* closebutton;
+
+  // Takes the main window's picture anew, then redraws.
+  void Follow();
+  // Redraws the logo taken last with the controls' settings.
+  void Redraw();
+  LookSettings Settings() const;
+  // What the window shows now; empty when there is no logo to show.
+  const LookPicture& Shown() const { return shown_; }
+
+ protected:
+  void FormShow() override;
+
+ private:
+  std::optional<IndexedLogo> logo_;
+  LookPicture shown_;
+};
+
+extern TLookform* Lookform;

@@ -1,0 +1,53 @@
+// vexilo-make preview IN.wad|IN.bmp OUT.png [--light 0..1] [--distance UNITS] [--gamma G]
+//                     [--texgamma T] [--pot] [--wall RRGGBB]
+// The logo as the game draws it on a wall, as the window's in-game look shows it. With no
+// options every pixel is the texture gamma formula blended over a flat mid-grey wall.
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cli/cli_args.h"
+#include "cli/commands.h"
+#include "imaging/image_modules.h"
+#include "ingame/ingame_look.h"
+#include "ingame/logo_file.h"
+#include "ingame/png_writer.h"
+
+namespace {
+
+// The number an option gives, refused unless it lies within [low, high].
+double NumberOption(const ParsedArgs& parsed, const std::string& name, double fallback,
+                    double low, double high, const std::string& range) {
+  if (!parsed.Has(name)) return fallback;
+  const std::string text = parsed.Value(name, "");
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+      !std::isfinite(value) || value < low || value > high)
+    throw RefusedError("--" + name + " takes " + range + ", not \"" + text + "\"");
+  return value;
+}
+
+}  // namespace
+
+void RunPreview(const std::vector<std::string>& args) {
+  ParsedArgs parsed = ParseArgs(args, CommandNamed("preview").options, 2);
+  LookSettings settings;
+  settings.light = NumberOption(parsed, "light", settings.light, 0, 1, "a number from 0 to 1");
+  settings.distance = NumberOption(parsed, "distance", settings.distance, 0, kMaxLookDistance,
+                                   "world units from 0 to " + std::to_string(kMaxLookDistance));
+  settings.gamma = NumberOption(parsed, "gamma", settings.gamma, kMinLookGamma, kMaxLookGamma,
+                                "a number from 0.5 to 5");
+  settings.texGamma = NumberOption(parsed, "texgamma", settings.texGamma, kMinLookGamma,
+                                   kMaxLookGamma, "a number from 0.5 to 5");
+  settings.powerOfTwo = parsed.Has("pot");
+  if (parsed.Has("wall")) {
+    const RgbText wall = ParseColourText("wall", parsed.Value("wall", ""));
+    settings.wall = {wall.red, wall.green, wall.blue};
+  }
+
+  ImageModules modules;
+  const IndexedLogo logo = ReadLogoFile(HostFileArg(parsed.positional[0]));
+  WritePng(HostFileArg(parsed.positional[1]), DrawInGameLook(logo, settings));
+}

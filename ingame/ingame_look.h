@@ -1,0 +1,24 @@
+// The logo as the game draws it on a wall: texture gamma, the colour or one-colour rule,
+// power-of-two sides when asked, mipmaps and trilinear filtering at the viewing distance,
+// blended over the wall and lit with it, and a standing player beside it when asked.
+// The window shows this picture and `vexilo-make preview` writes it, so both agree.
+//
+// Screen scale: one world unit (one logo pixel) is kFocalPixels / distance screen pixels,
+// never more than one: distance 0, and anything up to kFocalPixels, draws the logo at its
+// own size. With the player outline the picture widens to the right of the logo and is
+// at least a player tall; otherwise it has the logo's size on screen.
+#pragma once
+
+#include "decal/logo_colours.h"
+#include "ingame/look_settings.h"
+
+// A 90-degree view across a 1280-pixel screen.
+inline constexpr double kFocalPixels = 640.0;
+inline constexpr int kPlayerGap = 16;  // world units between the logo and the player
+
+// Screen pixels a world unit at the settings' distance.
+double ScreenScale(const LookSettings& settings);
+
+// The logo must have at least one pixel; gamma and texGamma above zero, light 0..1 and
+// distance from 0 (the callers check what the player typed).
+LookPicture DrawInGameLook(const IndexedLogo& logo, const LookSettings& settings);

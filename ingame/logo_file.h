@@ -1,0 +1,20 @@
+// A logo read from a file for the in-game look: a logo WAD (its picture and palette, once
+// it passes the game's rules, decal/decal_wad_check.h) or an 8-bit BMP (such as the
+// "c:\mydecal\{new.bmp" a build stores), taken as the WAD our qlumpy would make of it
+// (wad_logo.h). The kind is told by the file's first bytes.
+#pragma once
+
+#include <string>
+
+#include "decal/logo_colours.h"
+
+inline constexpr const char* SNotEightBit =
+    "%s is not an 8-bit picture; the game takes logos of 256 colours.";
+inline constexpr const char* SBrokenLogoWad = "%s is not a logo the game takes: %s.";
+
+// A host or DOS path. Raises the platform's exceptions with the messages above, or the
+// reader's own for a file that cannot be read.
+IndexedLogo ReadLogoFile(const std::string& path);
+
+// The logo a WAD's bytes hold, as CheckDecalWad reads them; `name` is for the message.
+IndexedLogo LogoOfWad(const std::string& bytes, const std::string& name);

@@ -1,0 +1,98 @@
+#include "ingame/mipmaps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+LookTexture HalfLevel(const LookTexture& from) {
+  const int w = std::max(1, from.width / 2), h = std::max(1, from.height / 2);
+  LookTexture half{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+  for (int y = 0; y < h; ++y) {
+    const int y0 = std::min(2 * y, from.height - 1), y1 = std::min(2 * y + 1, from.height - 1);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = std::min(2 * x, from.width - 1), x1 = std::min(2 * x + 1, from.width - 1);
+      const auto texel = [&](int tx, int ty) {
+        return &from.rgba[(static_cast<size_t>(ty) * from.width + tx) * 4];
+      };
+      const uint8_t *a = texel(x0, y0), *b = texel(x1, y0), *c = texel(x0, y1), *d = texel(x1, y1);
+      uint8_t* out = &half.rgba[(static_cast<size_t>(y) * w + x) * 4];
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+    }
+  }
+  return half;
+}
+
+// Where screen pixel i of `out` falls on a level side of `size` texels: the two texels
+// it blends and the weight of the second.
+struct Tap {
+  int first, second;
+  float weight;
+};
+
+std::vector<Tap> Taps(int size, int out) {
+  std::vector<Tap> taps(static_cast<size_t>(out));
+  for (int i = 0; i < out; ++i) {
+    // The pixel centre (i + 0.5) / out in texel units, less half a texel; whole numbers
+    // in exact arithmetic when the level has the screen's size.
+    const double at = (static_cast<double>(2 * i + 1) * size - out) / (2.0 * out);
+    const double below = std::floor(at);
+    const int first = static_cast<int>(below);
+    taps[static_cast<size_t>(i)] = {std::clamp(first, 0, size - 1),
+                                    std::clamp(first + 1, 0, size - 1),
+                                    static_cast<float>(at - below)};
+  }
+  return taps;
+}
+
+// Adds weight times the bilinear sample of one level to every pixel of `sum`.
+void AddBilinear(const LookTexture& level, int outWidth, int outHeight, float weight,
+                 std::vector<float>& sum) {
+  const std::vector<Tap> across = Taps(level.width, outWidth);
+  const std::vector<Tap> down = Taps(level.height, outHeight);
+  float* out = sum.data();
+  for (int y = 0; y < outHeight; ++y) {
+    const Tap& row = down[static_cast<size_t>(y)];
+    const uint8_t* top = &level.rgba[static_cast<size_t>(row.first) * level.width * 4];
+    const uint8_t* bottom = &level.rgba[static_cast<size_t>(row.second) * level.width * 4];
+    const float wy = row.weight;
+    for (int x = 0; x < outWidth; ++x, out += 4) {
+      const Tap& column = across[static_cast<size_t>(x)];
+      const float wx = column.weight;
+      const uint8_t* a = top + column.first * 4;
+      const uint8_t* b = top + column.second * 4;
+      const uint8_t* c = bottom + column.first * 4;
+      const uint8_t* d = bottom + column.second * 4;
+      for (int k = 0; k < 4; ++k) {
+        const float upper = a[k] + (b[k] - a[k]) * wx;
+        const float lower = c[k] + (d[k] - c[k]) * wx;
+        out[k] += weight * (upper + (lower - upper) * wy);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+MipChain BuildMipChain(LookTexture level0) {
+  MipChain chain;
+  chain.push_back(std::move(level0));
+  while (chain.back().width > 1 || chain.back().height > 1) chain.push_back(HalfLevel(chain.back()));
+  return chain;
+}
+
+std::vector<float> SampleTrilinear(const MipChain& chain, int outWidth, int outHeight) {
+  std::vector<float> sum(static_cast<size_t>(outWidth) * outHeight * 4, 0.0f);
+  const LookTexture& base = chain.front();
+  // How many texels one screen pixel covers along the more shrunken side.
+  const double footprint = std::max(static_cast<double>(base.width) / outWidth,
+                                    static_cast<double>(base.height) / outHeight);
+  const double lod = footprint > 1.0 ? std::log2(footprint) : 0.0;
+  const int last = static_cast<int>(chain.size()) - 1;
+  const int level = std::min(static_cast<int>(std::floor(lod)), last);
+  const float between = level < last ? static_cast<float>(lod - level) : 0.0f;
+  AddBilinear(chain[static_cast<size_t>(level)], outWidth, outHeight, 1.0f - between, sum);
+  if (between > 0.0f)
+    AddBilinear(chain[static_cast<size_t>(level + 1)], outWidth, outHeight, between, sum);
+  return sum;
+}

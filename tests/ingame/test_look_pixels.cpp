@@ -1,0 +1,131 @@
+// The in-game look at one logo pixel per screen pixel: every pixel against the texture
+// gamma formula blended over the wall, for colour and one-colour logos.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ingame/ingame_look.h"
+#include "ingame/power_of_two.h"
+#include "tests/ingame/ingame_test_support.h"
+
+namespace {
+
+struct PixelCase {
+  std::string name;
+  LookRgb entry255;
+  int paletteCount;
+  double gamma, texGamma, light;
+  LookRgb wall;
+  bool powerOfTwo;
+};
+
+// What the game shows for one pixel, from the logo's kind and the formula.
+LookRgb Expected(const IndexedLogo& logo, int index, const PixelCase& c) {
+  const auto gamma = [&](int value) { return ReferenceGamma(value, c.gamma, c.texGamma); };
+  const auto lit = [&](int value) {
+    return static_cast<uint8_t>(std::lround(value * c.light));
+  };
+  const PALETTEENTRY& e255 = logo.palette.palPalEntry[255];
+  const bool colourLogo =
+      c.paletteCount == 256 && e255.peRed == 0 && e255.peGreen == 0 && e255.peBlue == 255;
+  if (colourLogo) {
+    if (index == 255) return {lit(c.wall.red), lit(c.wall.green), lit(c.wall.blue)};
+    const PALETTEENTRY& e = logo.palette.palPalEntry[index];
+    return {lit(gamma(e.peRed)), lit(gamma(e.peGreen)), lit(gamma(e.peBlue))};
+  }
+  const PALETTEENTRY tint = c.paletteCount == 256 ? e255 : PALETTEENTRY{0, 0, 0, 0};
+  return {lit(ReferenceOver(gamma(tint.peRed), index, c.wall.red)),
+          lit(ReferenceOver(gamma(tint.peGreen), index, c.wall.green)),
+          lit(ReferenceOver(gamma(tint.peBlue), index, c.wall.blue))};
+}
+
+class LookPixels : public ::testing::TestWithParam<PixelCase> {};
+
+TEST_P(LookPixels, EveryPixelIsTheFormulaOverTheWall) {
+  const PixelCase& c = GetParam();
+  // 64 x 32: a power-of-two size, so that rounding the sides leaves the pixels alone.
+  IndexedLogo logo = TestLogo(64, 32, c.entry255.red, c.entry255.green, c.entry255.blue);
+  logo.palette.palNumEntries = static_cast<uint16_t>(c.paletteCount);
+  for (int i = c.paletteCount; i < 256; ++i) SetEntry(logo, i, 0, 0, 0);
+  // Every index appears, see-through ones included.
+  for (int i = 0; i < 256; ++i) logo.indices[static_cast<size_t>(i) * 7] = static_cast<uint8_t>(i);
+  LookSettings settings;
+  settings.gamma = c.gamma;
+  settings.texGamma = c.texGamma;
+  settings.light = c.light;
+  settings.wall = c.wall;
+  settings.powerOfTwo = c.powerOfTwo;
+
+  const LookPicture picture = DrawInGameLook(logo, settings);
+  ASSERT_EQ(picture.width, 64);
+  ASSERT_EQ(picture.height, 32);
+  int wrong = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const int index = logo.indices[static_cast<size_t>(y) * 64 + x];
+      const LookRgb want = Expected(logo, index, c);
+      const LookRgb got = picture.At(x, y);
+      if (got != want && ++wrong <= 5)
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") index " << index << ": got "
+                      << int(got.red) << " " << int(got.green) << " " << int(got.blue)
+                      << ", want " << int(want.red) << " " << int(want.green) << " "
+                      << int(want.blue);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+const LookRgb kGrey = kDefaultWall;
+
+INSTANTIATE_TEST_SUITE_P(
+    Palettes, LookPixels,
+    ::testing::Values(
+        PixelCase{"ColourDefaults", {0, 0, 255}, 256, 2.5, 2.0, 1.0, kGrey, false},
+        PixelCase{"ColourNoGamma", {0, 0, 255}, 256, 1.0, 1.0, 1.0, kGrey, false},
+        PixelCase{"ColourDarkerGamma", {0, 0, 255}, 256, 1.8, 2.2, 1.0, {40, 90, 200}, false},
+        PixelCase{"ColourHalfLight", {0, 0, 255}, 256, 2.5, 2.0, 0.5, kGrey, false},
+        PixelCase{"ColourPowerOfTwo", {0, 0, 255}, 256, 2.5, 2.0, 1.0, kGrey, true},
+        PixelCase{"OneColourOrange", {255, 120, 24}, 256, 2.5, 2.0, 1.0, kGrey, false},
+        PixelCase{"OneColourAlmostBlue", {0, 0, 254}, 256, 2.5, 2.0, 1.0, kGrey, false},
+        PixelCase{"OneColourOnBlackWall", {0, 167, 0}, 256, 3.0, 1.5, 1.0, {0, 0, 0}, false},
+        PixelCase{"OneColourDarkLight", {100, 100, 100}, 256, 2.5, 2.0, 0.0, kGrey, false},
+        // A short palette: entry 255 is missing, so black, so a one-colour logo.
+        PixelCase{"ShortPalette", {0, 0, 255}, 200, 2.5, 2.0, 1.0, kGrey, false}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(LookPixels, AFlatLogoStaysFlatAtEveryDistanceAndRounding) {
+  const IndexedLogo logo = OneColourWithHoles(96, 48, {200, 30, 90}, [](int, int) { return false; });
+  const LookRgb want{static_cast<uint8_t>(ReferenceGamma(200, 2.5, 2.0)),
+                     static_cast<uint8_t>(ReferenceGamma(30, 2.5, 2.0)),
+                     static_cast<uint8_t>(ReferenceGamma(90, 2.5, 2.0))};
+  for (const bool powerOfTwo : {false, true}) {
+    for (const double distance : {0.0, 700.0, 1280.0, 3000.0, 8192.0}) {
+      LookSettings settings;
+      settings.distance = distance;
+      settings.powerOfTwo = powerOfTwo;
+      const LookPicture picture = DrawInGameLook(logo, settings);
+      for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+          ASSERT_EQ(picture.At(x, y), want) << "distance " << distance << " pot " << powerOfTwo
+                                            << " at (" << x << ", " << y << ")";
+    }
+  }
+}
+
+TEST(LookPixels, TheScreenSizeFollowsTheDistance) {
+  const IndexedLogo logo = TestLogo(96, 64, 0, 0, 255);
+  const struct {
+    double distance;
+    int width, height;
+  } cases[] = {{0, 96, 64}, {640, 96, 64}, {1280, 48, 32}, {2560, 24, 16}, {8192, 8, 5}};
+  for (const auto& c : cases) {
+    LookSettings settings;
+    settings.distance = c.distance;
+    const LookPicture picture = DrawInGameLook(logo, settings);
+    EXPECT_EQ(picture.width, c.width) << c.distance;
+    EXPECT_EQ(picture.height, c.height) << c.distance;
+    EXPECT_EQ(picture.rgb.size(), static_cast<size_t>(c.width) * c.height * 3);
+  }
+}
+
+}  // namespace
