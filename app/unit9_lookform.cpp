@@ -49,16 +49,6 @@ QDoubleSpinBox* MakeGammaEdit(QWidget* parent, int top, double value) {
   return edit;
 }
 
-// The 8-bit picture a build left in the main picture, as the image modules read it.
-IndexedLogo BuiltLogoOf(TBitmap& picture) {
-  TMemoryStream file;
-  picture.SaveToStream(file);
-  file.Seek(0, TSeekOrigin::soBeginning);
-  TBitmapGraphic logo;
-  logo.LoadFromStream(file);
-  return IndexedLogoOf(logo);
-}
-
 // The kind of the logo shown, as the game takes it from the palette.
 std::string KindText(const IndexedLogo& logo) {
   if (IsColourLogo(logo.palette)) return "colour";
@@ -140,7 +130,7 @@ void TLookform::Follow() {
     sourcelabel->setText(QString::fromUtf8(SLookTooLarge));
   } else if (Mainform->ShowsBuiltLogo()) {
     sourcelabel->setText(QString::fromUtf8(SLookBuilt));
-    logo_ = WadLogoOf(BuiltLogoOf(picture));
+    logo_ = WadLogoOf(IndexedLogoOfBitmap(picture));
   } else {
     sourcelabel->setText(QString::fromUtf8(SLookPicture));
     logo_ = WadLogoOf(Mainform->ChosenKind() == LogoKind::OneColour

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "platform/dospath.h"
 #include "platform/gdi.h"
 #include "platform/graphics.h"
+#include "platform/streams.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -129,6 +131,15 @@ void StoreIndexedLogo(const IndexedLogo& logo, TDibGraphic& image, int xDpi, int
   for (int y = 0; y < logo.height; ++y)
     std::memcpy(image.ScanLine(y), logo.indices.data() + static_cast<size_t>(y) * logo.width,
                 static_cast<size_t>(logo.width));
+}
+
+IndexedLogo IndexedLogoOfBitmap(TBitmap& bitmap) {
+  TMemoryStream file;
+  bitmap.SaveToStream(file);
+  file.Seek(0, TSeekOrigin::soBeginning);
+  TBitmapGraphic logo;
+  logo.LoadFromStream(file);
+  return IndexedLogoOf(logo);
 }
 
 int CountHalftoneSeeThrough(TBitmap& bitmap) {

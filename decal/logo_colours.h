@@ -64,6 +64,10 @@ int KeepReducedColours(IndexedLogo& logo);
 IndexedLogo IndexedLogoOf(const TDibGraphic& image);
 void StoreIndexedLogo(const IndexedLogo& logo, TDibGraphic& image, int xDpi, int yDpi);
 
+// The logo an 8-bit platform bitmap holds, read as the image modules read the BMP file
+// it would be saved as (the build's "{new.bmp").
+IndexedLogo IndexedLogoOfBitmap(TBitmap& bitmap);
+
 // The pixels of a halftone 8-bit bitmap (the Classic way's result) that are pure blue,
 // the marker not counted.
 int CountHalftoneSeeThrough(TBitmap& bitmap);

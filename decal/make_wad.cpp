@@ -132,13 +132,7 @@ IndexedLogo LogoOfPicture(const TBitmap& picture, LogoColours colours, int alpha
     KeptColoursFile(working, mask, file);
     result.LoadFromStream(file);
   }
-  // The stored 8-bit picture, read back as the image modules read it.
-  TMemoryStream file;
-  result.SaveToStream(file);
-  file.Seek(0, TSeekOrigin::soBeginning);
-  TBitmapGraphic logo;
-  logo.LoadFromStream(file);
-  return IndexedLogoOf(logo);
+  return IndexedLogoOfBitmap(result);
 }
 
 MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart start) {
