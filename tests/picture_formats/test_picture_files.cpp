@@ -2,7 +2,10 @@
 // test picture's opacity, and that a refused file leaves the bitmap as it was.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "picture_formats/picture_files.h"
 #include "platform/sysutils.h"
@@ -111,3 +114,22 @@ TEST(LoadPictureFile, ARefusedFileLeavesTheBitmapAsItWas) {
 }
 
 }  // namespace
+
+// zlib's checksum is not checked again, so a changed byte of the compressed pixels must
+// still be caught, by the chunk's CRC.
+TEST(DecodePicture, AChangedByteInsideThePngPixelsIsRefused) {
+  std::ifstream in(TestData("pictures/png/rgb.png"), std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t idat = text.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  bytes[idat + 20] ^= 0x55;
+  TBitmap bitmap;
+  try {
+    DecodePicture(PictureFileKind::Png, bytes, bitmap);
+    FAIL() << "a damaged PNG was decoded";
+  } catch (const EInvalidGraphic& error) {
+    EXPECT_NE(std::string(error.what()).find("PNG image is not valid"), std::string::npos)
+        << error.what();
+  }
+}
