@@ -135,7 +135,8 @@ void TLookform::Follow() {
     sourcelabel->setText(QString::fromUtf8(SLookPicture));
     logo_ = WadLogoOf(Mainform->ChosenKind() == LogoKind::OneColour
                           ? OneColourLogoOf(picture, Mainform->ChosenTint())
-                          : LogoOfPicture(picture, Mainform->ChosenColours()));
+                          : LogoOfPicture(picture, Mainform->ChosenColours(),
+                                          Mainform->GetAlphaThreshold()));
   }
   kindlabel->setText(logo_ ? QString::fromStdString(KindText(*logo_)) : QString());
   Redraw();

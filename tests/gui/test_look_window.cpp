@@ -12,6 +12,8 @@
 #include <QSlider>
 
 #include <filesystem>
+
+namespace fs = std::filesystem;
 #include <functional>
 
 #include "app/unit1_mainform.h"
@@ -60,7 +62,8 @@ class LookWindow : public ProgramWindows {
   // The look of the main picture reduced as Make WAD would, with the window's settings.
   static LookPicture Expected() {
     const TBitmap& picture = Mainform->fullimage->Picture().Bitmap();
-    return DrawInGameLook(WadLogoOf(LogoOfPicture(picture, Mainform->ChosenColours())),
+    return DrawInGameLook(WadLogoOf(LogoOfPicture(picture, Mainform->ChosenColours(),
+                                                  Mainform->GetAlphaThreshold())),
                           Lookform->Settings());
   }
 };
@@ -220,6 +223,22 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
   }
   Resize("64", "48");
   EXPECT_EQ(look.sourcelabel->text().toStdString(), SLookPicture) << "a resize ends the built logo";
+}
+
+// A picture with partial opacity: the threshold chosen in the Picture menu decides which
+// pixels the window shows see-through.
+TEST_F(LookWindow, FollowsTheTransparencyThreshold) {
+  MakeFolder("alpha");
+  fs::copy_file(std::string(VEXILO_TESTDATA) + "/pictures/png/rgba.png", HostC("alpha\\rgba.png"));
+  LoadFile("c:\\alpha", "rgba.png");
+  Mainform->Look1->trigger();
+  const LookPicture half = Lookform->Shown();
+  ASSERT_FALSE(half.rgb.empty());
+  EXPECT_EQ(half.rgb, Expected().rgb);
+  dialogs_.numberAnswer = 90;
+  Mainform->AlphaThreshold1->trigger();
+  EXPECT_NE(Lookform->Shown().rgb, half.rgb);
+  EXPECT_EQ(Lookform->Shown().rgb, Expected().rgb);
 }
 
 }  // namespace
