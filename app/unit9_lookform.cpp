@@ -118,6 +118,7 @@ LookSettings TLookform::Settings() const {
   settings.powerOfTwo = potbox->isChecked();
   settings.wallPattern = wallbox->isChecked() ? WallPattern::Blocks : WallPattern::Flat;
   settings.playerOutline = playerbox->isChecked();
+  settings.margin = kLookWindowMargin;
   return settings;
 }
 

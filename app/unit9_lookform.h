@@ -27,6 +27,10 @@ inline constexpr const char* SLookTooLarge =
 inline constexpr const char* SLookPicture = "Your picture, reduced as Make WAD will do it.";
 inline constexpr const char* SLookBuilt = "The logo the last Make WAD built.";
 
+// World units of wall the window shows around the logo, so that it sits on a wall
+// rather than on the window's background.
+inline constexpr int kLookWindowMargin = 48;
+
 class TLookform : public TForm {
  public:
   TLookform();

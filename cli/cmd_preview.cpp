@@ -1,4 +1,4 @@
-// vexilo-make preview IN.wad|IN.bmp OUT.png [--light 0..1] [--distance UNITS] [--gamma G]
+// vexilo-make preview IN.wad|IN.bmp OUT.png [--light 0..1] [--distance UNITS] [--margin UNITS] [--gamma G]
 //                     [--texgamma T] [--pot] [--wall RRGGBB]
 // The logo as the game draws it on a wall, as the window's in-game look shows it. With no
 // options every pixel is the texture gamma formula blended over a flat mid-grey wall.
@@ -41,6 +41,10 @@ void RunPreview(const std::vector<std::string>& args) {
                                 "a number from 0.5 to 5");
   settings.texGamma = NumberOption(parsed, "texgamma", settings.texGamma, kMinLookGamma,
                                    kMaxLookGamma, "a number from 0.5 to 5");
+  settings.margin = static_cast<int>(NumberOption(parsed, "margin", settings.margin, 0,
+                                                  kMaxLookMargin,
+                                                  "world units from 0 to " +
+                                                      std::to_string(kMaxLookMargin)));
   settings.powerOfTwo = parsed.Has("pot");
   if (parsed.Has("wall")) {
     const RgbText wall = ParseColourText("wall", parsed.Value("wall", ""));

@@ -89,6 +89,7 @@ const std::vector<CommandSpec>& Commands() {
         {"distance", true, "UNITS",
          "the viewing distance in world units; 0 (default) draws one logo pixel per screen "
          "pixel, farther brings in the mipmaps"},
+        {"margin", true, "UNITS", "world units of wall shown around the logo (default 0)"},
         {"gamma", true, "G", "the player's gamma setting, 0.5 to 5 (default 2.5)"},
         {"texgamma", true, "T", "the textures' gamma, 0.5 to 5 (default 2)"},
         {"pot", false, "", "round the texture's sides to powers of two, as older hardware does"},

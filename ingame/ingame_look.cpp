@@ -21,6 +21,32 @@ double ScreenScale(const LookSettings& settings) {
   return settings.distance > kFocalPixels ? kFocalPixels / settings.distance : 1.0;
 }
 
+namespace {
+
+// The picture inside `margin` screen pixels of lit wall on every side.
+LookPicture WithWallAround(const LookPicture& inner, int margin, const LookSettings& settings,
+                           double scale) {
+  LookPicture picture;
+  picture.width = inner.width + 2 * margin;
+  picture.height = inner.height + 2 * margin;
+  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+  const float seeThrough[4] = {0, 0, 0, 0};
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const int ix = x - margin, iy = y - margin;
+      if (ix >= 0 && iy >= 0 && ix < inner.width && iy < inner.height) {
+        picture.Set(x, y, inner.At(ix, iy));
+        continue;
+      }
+      const LookRgb wall = WallColourAt(settings, (ix + 0.5) / scale, (iy + 0.5) / scale);
+      picture.Set(x, y, LitBlend(seeThrough, wall, settings.light));
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
 LookPicture DrawInGameLook(const IndexedLogo& logo, const LookSettings& settings) {
   const double scale = ScreenScale(settings);
   LookTexture texture = LogoTextureOf(logo, TextureGammaTable(settings.gamma, settings.texGamma));
@@ -49,5 +75,7 @@ LookPicture DrawInGameLook(const IndexedLogo& logo, const LookSettings& settings
   }
   if (settings.playerOutline)
     DrawPlayerOutline(picture, OnScreen(logo.width + kPlayerGap, scale), scale);
+  if (settings.margin > 0)
+    return WithWallAround(picture, OnScreen(settings.margin, scale), settings, scale);
   return picture;
 }

@@ -6,7 +6,8 @@
 // Screen scale: one world unit (one logo pixel) is kFocalPixels / distance screen pixels,
 // never more than one: distance 0, and anything up to kFocalPixels, draws the logo at its
 // own size. With the player outline the picture widens to the right of the logo and is
-// at least a player tall; otherwise it has the logo's size on screen.
+// at least a player tall; otherwise it has the logo's size on screen. A margin adds that
+// many world units of wall on every side; the wall's pattern stays where it was.
 #pragma once
 
 #include "decal/logo_colours.h"
@@ -19,6 +20,6 @@ inline constexpr int kPlayerGap = 16;  // world units between the logo and the p
 // Screen pixels a world unit at the settings' distance.
 double ScreenScale(const LookSettings& settings);
 
-// The logo must have at least one pixel; gamma and texGamma above zero, light 0..1 and
-// distance from 0 (the callers check what the player typed).
+// The logo must have at least one pixel; gamma and texGamma above zero, light 0..1,
+// distance from 0 and margin 0..kMaxLookMargin (the callers check what the player typed).
 LookPicture DrawInGameLook(const IndexedLogo& logo, const LookSettings& settings);

@@ -21,6 +21,7 @@ inline constexpr LookRgb kDefaultWall{128, 128, 128};
 
 // What the window's controls and vexilo-make accept.
 inline constexpr int kMaxLookDistance = 8192;  // world units, the width of a large map
+inline constexpr int kMaxLookMargin = 1024;    // world units
 inline constexpr double kMinLookGamma = 0.5, kMaxLookGamma = 5.0;
 
 struct LookSettings {
@@ -32,6 +33,7 @@ struct LookSettings {
   LookRgb wall = kDefaultWall;
   WallPattern wallPattern = WallPattern::Flat;
   bool playerOutline = false;  // a standing player beside the logo, for scale
+  int margin = 0;  // world units of wall shown around the logo (and the player)
   bool operator==(const LookSettings&) const = default;
 };
 

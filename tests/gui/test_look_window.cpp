@@ -81,14 +81,14 @@ TEST_F(LookWindow, OpensFromTheButtonAndMenuAndFollowsLoadAndResize) {
   LoadFile("c:\\pics", "scene.bmp");
   EXPECT_EQ(Lookform->sourcelabel->text().toStdString(), SLookPicture);
   EXPECT_EQ(Lookform->kindlabel->text().toStdString(), "colour");
-  ASSERT_EQ(Lookform->Shown().width, 120);
-  ASSERT_EQ(Lookform->Shown().height, 90);
+  ASSERT_EQ(Lookform->Shown().width, 120 + 2 * kLookWindowMargin);
+  ASSERT_EQ(Lookform->Shown().height, 90 + 2 * kLookWindowMargin);
   EXPECT_EQ(Lookform->Shown().rgb, Expected().rgb);
   EXPECT_EQ(Displayed().rgb, Lookform->Shown().rgb) << "the label shows the drawn pixels";
 
   Resize("64", "48");
-  ASSERT_EQ(Lookform->Shown().width, 64);
-  ASSERT_EQ(Lookform->Shown().height, 48);
+  ASSERT_EQ(Lookform->Shown().width, 64 + 2 * kLookWindowMargin);
+  ASSERT_EQ(Lookform->Shown().height, 48 + 2 * kLookWindowMargin);
   EXPECT_EQ(Lookform->Shown().rgb, Expected().rgb);
   EXPECT_EQ(Displayed().rgb, Lookform->Shown().rgb);
 
@@ -105,7 +105,7 @@ TEST_F(LookWindow, EveryControlChangesThePicture) {
   Mainform->lookbutton->click();
   TLookform& look = *Lookform;
   const LookPicture start = look.Shown();
-  ASSERT_EQ(start.width, 96);
+  ASSERT_EQ(start.width, 96 + 2 * kLookWindowMargin);
   const struct {
     const char* name;
     std::function<void()> change;
@@ -136,7 +136,8 @@ TEST_F(LookWindow, EveryControlChangesThePicture) {
   look.distanceslider->setValue(30);
   EXPECT_EQ(look.Settings().distance, 30 * 64);
   EXPECT_EQ(look.distancevalue->text(), "1920");
-  EXPECT_EQ(look.Shown().width, 32) << "a third of the size at three times the focal distance";
+  EXPECT_EQ(look.Shown().width, (96 + 2 * kLookWindowMargin) / 3)
+      << "a third of the size at three times the focal distance";
 }
 
 TEST_F(LookWindow, TheOneColourMenuMakesAOneColourLook) {
@@ -149,14 +150,14 @@ TEST_F(LookWindow, TheOneColourMenuMakesAOneColourLook) {
   ASSERT_EQ(m.ChosenKind(), LogoKind::OneColour);
   EXPECT_EQ(look.kindlabel->text().toStdString(), "one colour, 255 120 24");
   const LookPicture& shown = look.Shown();
-  ASSERT_EQ(shown.width, 120);
+  ASSERT_EQ(shown.width, 120 + 2 * kLookWindowMargin);
   const int tint[3] = {255, 120, 24};
   for (int y = 0; y < 90; ++y)
     for (int x = 0; x < 120; ++x) {
       const Rgb c = Scene(x, y);
       // 0.299 red + 0.587 green + 0.114 blue, halves rounded up.
       const int level = static_cast<int>(std::lround((299 * c.r + 587 * c.g + 114 * c.b) / 1000.0));
-      const LookRgb p = shown.At(x, y);
+      const LookRgb p = shown.At(x + kLookWindowMargin, y + kLookWindowMargin);
       const uint8_t got[3] = {p.red, p.green, p.blue};
       for (int k = 0; k < 3; ++k)
         ASSERT_EQ(got[k], ReferenceOver(ReferenceGamma(tint[k], 2.5, 2.0), level, 128))
@@ -213,7 +214,8 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
     const ProcessResult r = RunProcess(
         std::string(VEXILO_BIN_DIR) + "/vexilo-make",
         {"preview", HostC("mydecal\\{new.bmp"), png, "--light", "0.7", "--distance", "1024",
-         "--gamma", "2.2", "--texgamma", "1.8", "--pot", "--wall", "808080"});
+         "--gamma", "2.2", "--texgamma", "1.8", "--pot", "--wall", "808080", "--margin",
+         std::to_string(kLookWindowMargin)});
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const TestPng written = ReadTestPng(ReadFileBytes(png));
     EXPECT_EQ(written.width, look.Shown().width);

@@ -2,6 +2,8 @@
 // gamma formula blended over the wall, for colour and one-colour logos.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "ingame/ingame_look.h"
@@ -125,6 +127,30 @@ TEST(LookPixels, TheScreenSizeFollowsTheDistance) {
     EXPECT_EQ(picture.width, c.width) << c.distance;
     EXPECT_EQ(picture.height, c.height) << c.distance;
     EXPECT_EQ(picture.rgb.size(), static_cast<size_t>(c.width) * c.height * 3);
+  }
+}
+
+// A margin puts wall around the picture and leaves the picture itself as it was, on a
+// flat wall and on the block wall (whose pattern does not move).
+TEST(LookPixels, AMarginIsWallAroundTheUnchangedPicture) {
+  const IndexedLogo logo = TestLogo(32, 16, 0, 0, 255);
+  for (const WallPattern pattern : {WallPattern::Flat, WallPattern::Blocks}) {
+    LookSettings plain;
+    plain.wallPattern = pattern;
+    plain.light = 0.8;
+    LookSettings framed = plain;
+    framed.margin = 10;
+    const LookPicture inner = DrawInGameLook(logo, plain);
+    const LookPicture outer = DrawInGameLook(logo, framed);
+    ASSERT_EQ(outer.width, inner.width + 20);
+    ASSERT_EQ(outer.height, inner.height + 20);
+    for (int y = 0; y < inner.height; ++y)
+      for (int x = 0; x < inner.width; ++x) ASSERT_EQ(outer.At(x + 10, y + 10), inner.At(x, y));
+    if (pattern == WallPattern::Flat) {
+      const uint8_t lit = static_cast<uint8_t>(std::lround(128 * 0.8));
+      EXPECT_EQ(outer.At(0, 0), (LookRgb{lit, lit, lit}));
+      EXPECT_EQ(outer.At(outer.width - 1, outer.height - 1), (LookRgb{lit, lit, lit}));
+    }
   }
 }
 
