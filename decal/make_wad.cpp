@@ -39,15 +39,20 @@ void ProtectPlayerDecals(const MakeWadState& state, const MakeWadView& view) {
   }
 }
 
+// A logo as the 8-bit BMP file the build stores, at the stream's start.
+void WriteLogoBmp(const IndexedLogo& logo, int xDpi, int yDpi, TMemoryStream& file) {
+  TBitmapGraphic final;
+  StoreIndexedLogo(logo, final, xDpi, yDpi);
+  final.SaveToStream(file);
+  file.Seek(0, TSeekOrigin::soBeginning);
+}
+
 // The reduced picture made the logo (LogoColours::Reduced and Best), as the 8-bit BMP
 // that the build stores. Returns the see-through count.
 int KeptColoursFile(const TDibGraphic& reduced, const SeeThroughMask& mask, TMemoryStream& file) {
   IndexedLogo logo = IndexedLogoOf(reduced);
   const int seeThrough = mask.Empty() ? KeepReducedColours(logo) : KeepMaskedColours(logo, mask);
-  TBitmapGraphic final;
-  StoreIndexedLogo(logo, final, reduced.XDpi(), reduced.YDpi());
-  final.SaveToStream(file);
-  file.Seek(0, TSeekOrigin::soBeginning);
+  WriteLogoBmp(logo, reduced.XDpi(), reduced.YDpi(), file);
   return seeThrough;
 }
 
@@ -59,11 +64,8 @@ bool KeepsReducedColours(LogoColours colours, const std::exception_ptr& error,
 
 // The final 8-bit picture goes to the main picture and the file.
 void StoreFinalLogo(const IndexedLogo& logo, int xDpi, int yDpi, TBitmap& result) {
-  TBitmapGraphic final;
-  StoreIndexedLogo(logo, final, xDpi, yDpi);
   TMemoryStream file;
-  final.SaveToStream(file);
-  file.Seek(0, TSeekOrigin::soBeginning);
+  WriteLogoBmp(logo, xDpi, yDpi, file);
   result.LoadFromStream(file);
   result.SaveToFile(kDecalBitmapPath);
 }

@@ -31,8 +31,7 @@ IndexedLogo OneColourLogoOf(const TBitmap& picture, LogoTint tint) {
   const LogoTint stored = StoredTint(tint);
   logo.palette.palPalEntry[kSeeThroughIndex] = {stored.red, stored.green, stored.blue, 0};
 
-  const bool ownOpacity = picture.PixelFormat() == TPixelFormat::pf32bit &&
-                          picture.AlphaFormat() == TAlphaFormat::afDefined;
+  const bool ownOpacity = picture.HasAlpha();
   // Any other depth is read as 24 bits, from a copy.
   TBitmap copy;
   const TBitmap* source = &picture;

@@ -5,21 +5,13 @@
 
 #include "platform/graphics.h"
 
-namespace {
-
-bool HasAlpha(const TBitmap& picture) {
-  return !picture.Empty() && picture.AlphaFormat() == TAlphaFormat::afDefined;
-}
-
-}  // namespace
-
 int SeeThroughMask::Count() const {
   return static_cast<int>(std::count(seeThrough.begin(), seeThrough.end(), uint8_t{1}));
 }
 
 SeeThroughMask SeeThroughMaskOf(const TBitmap& picture, int thresholdPercent) {
   SeeThroughMask mask;
-  if (!HasAlpha(picture)) return mask;
+  if (!picture.HasAlpha()) return mask;
   const int percent = std::clamp(thresholdPercent, 0, 100);
   mask.width = picture.Width();
   mask.height = picture.Height();

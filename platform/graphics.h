@@ -178,6 +178,8 @@ class TBitmap : public TGraphic {
   // change of pixel format or a load sets afIgnored again.
   TAlphaFormat AlphaFormat() const;
   void SetAlphaFormat(TAlphaFormat format);
+  // Has pixels, and their fourth byte is their opacity (AlphaFormat() is afDefined).
+  bool HasAlpha() const;
   TBitmapHandleType HandleType() const;
   // bmDDB makes a device-dependent copy in the display's 32-bit format (a monochrome
   // bitmap stays monochrome); bmDIB a DIB section again.

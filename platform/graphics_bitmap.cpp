@@ -288,6 +288,8 @@ TAlphaFormat TBitmap::AlphaFormat() const {
 
 void TBitmap::SetAlphaFormat(TAlphaFormat format) { impl_->alphaFormat = format; }
 
+bool TBitmap::HasAlpha() const { return !Empty() && AlphaFormat() == TAlphaFormat::afDefined; }
+
 void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format == PixelFormat()) return;
   impl_->alphaFormat = TAlphaFormat::afIgnored;

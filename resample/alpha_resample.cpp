@@ -39,8 +39,7 @@ void ResampleWithAlpha(const TBitmap& Source, TBitmap& Destination, FilterKernel
   Destination.SetAlphaFormat(TAlphaFormat::afDefined);
   if (Destination.Empty() || dw < 1 || dh < 1) return;
 
-  const bool sourceAlpha = Source.PixelFormat() == TPixelFormat::pf32bit &&
-                           Source.AlphaFormat() == TAlphaFormat::afDefined;
+  const bool sourceAlpha = Source.HasAlpha();
   const TapLists across = BuildTapLists(ResampleScale(dw, sw), sw, dw, Kernel, Support);
   const TapLists down = BuildTapLists(ResampleScale(dh, sh), sh, dh, Kernel, Support);
 

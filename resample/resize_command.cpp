@@ -8,10 +8,6 @@
 
 namespace {
 
-bool HasAlpha(const TBitmap& picture) {
-  return picture.AlphaFormat() == TAlphaFormat::afDefined;
-}
-
 // The part `rect` of source as a picture of its own, in a format that keeps what the
 // resamplers read: 32-bit rows (with their alpha) as they are, anything else as 24 bits.
 void CopyPart(const TBitmap& source, const TRect& rect, TBitmap& part) {
@@ -34,7 +30,7 @@ void CopyPart(const TBitmap& source, const TRect& rect, TBitmap& part) {
 }
 
 void Resample(const TBitmap& source, TBitmap& destination, const FilterEntry& filter) {
-  if (HasAlpha(source))
+  if (source.HasAlpha())
     ResampleWithAlpha(source, destination, filter.Kernel, filter.Support);
   else {
     destination.SetAlphaFormat(TAlphaFormat::afIgnored);
@@ -73,12 +69,11 @@ void ResizePicture(const TBitmap& workingPicture, TBitmap& mainPicture,
   mainPicture.SetWidth(StrToInt(widthText));
   switch (fit) {
     case PictureFit::Stretch:
-      if (HasAlpha(workingPicture)) mainPicture.SetPixelFormat(TPixelFormat::pf32bit);
       Resample(workingPicture, mainPicture, filter);
       return;
     case PictureFit::Crop: {
       if (workingPicture.Empty()) throw Exception(SSourceTooSmall);
-      if (HasAlpha(workingPicture)) mainPicture.SetPixelFormat(TPixelFormat::pf32bit);
+      if (workingPicture.HasAlpha()) mainPicture.SetPixelFormat(TPixelFormat::pf32bit);
       if (mainPicture.Empty()) return;
       TBitmap part;
       CopyPart(workingPicture,

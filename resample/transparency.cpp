@@ -2,17 +2,9 @@
 
 #include "platform/graphics.h"
 
-namespace {
-
-bool HasAlpha(const TBitmap& picture) {
-  return !picture.Empty() && picture.AlphaFormat() == TAlphaFormat::afDefined;
-}
-
-}  // namespace
-
 int MakeKeyColourSeeThrough(TBitmap& picture, uint8_t red, uint8_t green, uint8_t blue) {
   if (picture.Empty()) return 0;
-  const bool hadAlpha = HasAlpha(picture);
+  const bool hadAlpha = picture.HasAlpha();
   if (!hadAlpha) {
     picture.SetPixelFormat(TPixelFormat::pf32bit);
     for (int y = 0; y < picture.Height(); ++y) {
@@ -36,7 +28,7 @@ int MakeKeyColourSeeThrough(TBitmap& picture, uint8_t red, uint8_t green, uint8_
 }
 
 void DropOpaqueAlpha(TBitmap& picture) {
-  if (!HasAlpha(picture)) return;
+  if (!picture.HasAlpha()) return;
   for (int y = 0; y < picture.Height(); ++y) {
     const uint8_t* row = picture.ScanLine(y);
     for (int x = 0; x < picture.Width(); ++x)

@@ -125,7 +125,7 @@ void TImage::Render() {
     for (int x = shown.left(); x <= shown.right(); ++x) dst[x] = src[x] | 0xFF000000u;
   }
   if (const auto* bitmap = dynamic_cast<const TBitmap*>(graphic);
-      bitmap != nullptr && bitmap->AlphaFormat() == TAlphaFormat::afDefined)
+      bitmap != nullptr && bitmap->HasAlpha())
     ShowOverChecks(*bitmap, target, shown);
   DeleteObject(surface);
   DeleteDC(dc);
