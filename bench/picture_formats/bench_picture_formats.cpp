@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ingame/png_writer.h"
 #include "picture_formats/jpeg_decoder.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/process.h"
@@ -43,21 +44,6 @@ std::vector<uint8_t> PhotoLikeRows() {
       }
     }
   return rgb;
-}
-
-void WritePng(const std::string& path, const std::vector<uint8_t>& rgb) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, file);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < kHeight; ++y)
-    png_write_row(png, rgb.data() + size_t{kWidth} * 3 * y);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(file);
 }
 
 void WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb) {
@@ -94,7 +80,7 @@ struct Photos {
     png = (folder / "photo.png").string();
     jpeg = (folder / "photo.jpg").string();
     const std::vector<uint8_t> rgb = PhotoLikeRows();
-    WritePng(png, rgb);
+    WritePng(png, LookPicture{kWidth, kHeight, rgb});  // the in-game look's PNG writer
     WriteJpeg(jpeg, rgb);
     bmp = (folder / "photo.bmp").string();
     const std::vector<uint8_t> file = Bmp24(kWidth, kHeight, [&](int x, int top) {
