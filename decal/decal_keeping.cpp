@@ -14,6 +14,7 @@
 #include "decal/steam_game_search.h"
 #include "platform/dospath.h"
 #include "platform/file_replacement.h"
+#include "platform/little_endian.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -33,12 +34,7 @@ std::string ReadWhole(const std::string& hostPath, bool& ok) {
 // The name in the directory entry of a one-lump WAD, or empty.
 std::string OnlyLumpName(const std::string& d) {
   if (d.size() < 12 || d.compare(0, 4, "WAD3") != 0) return {};
-  auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
-  };
+  auto u32 = [&](size_t at) { return le::Read32(reinterpret_cast<const uint8_t*>(d.data()) + at); };
   const uint64_t directory = u32(8);
   if (u32(4) != 1 || directory + 32 > d.size()) return {};
   const std::string name = d.substr(directory + 16, 16);

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/dospath.h"
+#include "platform/little_endian.h"
 
 namespace {
 
@@ -16,17 +17,11 @@ constexpr size_t kHeaderBytes = 12;
 constexpr size_t kDirectoryEntryBytes = 32;
 constexpr size_t kMiptexHeaderBytes = 40;
 
-uint32_t U32(const std::string& d, size_t at) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) |
-         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 1])) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 2])) << 16 |
-         static_cast<uint32_t>(static_cast<uint8_t>(d[at + 3])) << 24;
+const uint8_t* BytesAt(const std::string& d, size_t at) {
+  return reinterpret_cast<const uint8_t*>(d.data()) + at;
 }
-
-uint16_t U16(const std::string& d, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(d[at]) |
-                               static_cast<uint8_t>(d[at + 1]) << 8);
-}
+uint32_t U32(const std::string& d, size_t at) { return le::Read32(BytesAt(d, at)); }
+uint16_t U16(const std::string& d, size_t at) { return le::Read16(BytesAt(d, at)); }
 
 DecalWadCheck Broken(DecalWadCheck check, std::string rule) {
   check.ok = false;

@@ -7,6 +7,7 @@
 
 #include "imaging/bmp_decoder.h"
 #include "imaging/resolution.h"
+#include "platform/little_endian.h"
 #include "platform/sysutils.h"
 
 const TGraphicClassInfo& TBitmapGraphic::StaticClass() {
@@ -45,11 +46,7 @@ FileResolution ReadFileResolution(TStream& stream) {
   stream.Seek(38, TSeekOrigin::soBeginning);
   if (stream.Read(resolution, sizeof resolution) != sizeof resolution)
     std::fill(std::begin(resolution), std::end(resolution), uint8_t{0});
-  auto i32 = [](const uint8_t* p) {
-    return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) |
-                                (static_cast<uint32_t>(p[3]) << 24));
-  };
-  const FileResolution result{i32(resolution), i32(resolution + 4)};
+  const FileResolution result{le::ReadSigned32(resolution), le::ReadSigned32(resolution + 4)};
   stream.Seek(0, TSeekOrigin::soBeginning);
   return result;
 }

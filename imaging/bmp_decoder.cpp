@@ -7,16 +7,14 @@
 #include <sstream>
 
 #include "platform/bmp_limits.h"
+#include "platform/little_endian.h"
 #include "platform/packed_pixels.h"
 
 namespace {
 
 // ---- Reading little-endian fields ---------------------------------------------------------
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return p[0] | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
+uint16_t U16(const uint8_t* p) { return le::Read16(p); }
+uint32_t U32(const uint8_t* p) { return le::Read32(p); }
 int32_t I32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
 bool ReadExactly(TStream& stream, void* buffer, int64_t count) {

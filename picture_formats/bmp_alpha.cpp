@@ -4,6 +4,7 @@
 #include <bit>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "platform/streams.h"
 
 namespace {
@@ -12,10 +13,7 @@ constexpr uint32_t kBitFields = 3;
 constexpr size_t kFileHeaderBytes = 14;
 constexpr size_t kLongestHead = kFileHeaderBytes + 124;
 
-uint32_t U32(std::span<const uint8_t> bytes, size_t at) {
-  return bytes[at] | (uint32_t{bytes[at + 1]} << 8) | (uint32_t{bytes[at + 2]} << 16) |
-         (uint32_t{bytes[at + 3]} << 24);
-}
+uint32_t U32(std::span<const uint8_t> bytes, size_t at) { return le::Read32(bytes.data() + at); }
 
 // The opacity of every pixel, 0..255, read through the mask from the stored values.
 std::vector<uint8_t> OpacityOf(const TBitmap& bitmap, uint32_t mask) {
@@ -53,7 +51,7 @@ uint32_t BmpAlphaMask(std::span<const uint8_t> head) {
   if (head.size() < kFileHeaderBytes + 56 || head[0] != 'B' || head[1] != 'M') return 0;
   const std::span<const uint8_t> info = head.subspan(kFileHeaderBytes);
   const uint32_t headerSize = U32(info, 0);
-  const uint32_t bitCount = info[14] | (uint32_t{info[15]} << 8);
+  const uint32_t bitCount = le::Read16(info.data() + 14);
   const uint32_t compression = U32(info, 16);
   if (bitCount != 32 || headerSize < 56) return 0;
   uint32_t colourMasks = 0x00FFFFFF;

@@ -10,6 +10,7 @@
 #include "platform/bmp_io.h"
 #include "platform/bmp_limits.h"
 #include "platform/gdi_internal.h"
+#include "platform/little_endian.h"
 #include "platform/packed_pixels.h"
 #include "platform/sysutils.h"
 
@@ -18,10 +19,8 @@ namespace {
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidBitmap); }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) {
-  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
+uint16_t U16(const uint8_t* p) { return le::Read16(p); }
+uint32_t U32(const uint8_t* p) { return le::Read32(p); }
 
 // Reads exactly count bytes or refuses the file.
 void ReadExact(TStream& stream, void* buffer, int64_t count) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace le {
 
 inline void Append16(std::vector<uint8_t>& out, uint32_t v) {
@@ -30,10 +32,8 @@ void Put16(Buffer& out, size_t at, uint32_t value) { Put(out, at, value, 2); }
 template <class Buffer>
 void Put32(Buffer& out, size_t at, uint32_t value) { Put(out, at, value, 4); }
 
-inline uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t Read32(const uint8_t* p) {
-  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
+// Read16(const uint8_t*) and Read32(const uint8_t*) are the program's own
+// (platform/little_endian.h).
 
 // The field at `at`; a field past the end of the buffer throws std::out_of_range.
 template <class Buffer>

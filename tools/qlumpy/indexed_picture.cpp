@@ -1,3 +1,4 @@
+#include "platform/little_endian.h"
 #include "tools/qlumpy/indexed_picture.h"
 
 #include <algorithm>
@@ -15,11 +16,8 @@ constexpr int kMaxSide = 32768;
 
 [[noreturn]] void Invalid(const std::string& why) { throw Exception("Not a usable BMP file: " + why); }
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
+uint16_t U16(const uint8_t* p) { return le::Read16(p); }
+uint32_t U32(const uint8_t* p) { return le::Read32(p); }
 int32_t S32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
 }  // namespace
