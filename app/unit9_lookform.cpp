@@ -163,6 +163,9 @@ LookSettings TLookform::Settings() const {
   settings.wallPattern = wallbox->isChecked() ? WallPattern::Blocks : WallPattern::Flat;
   settings.playerOutline = playerbox->isChecked();
   settings.margin = kLookWindowMargin;
+  // Only what the window shows is drawn: up close that is a small part of the screen.
+  settings.viewWidth = lookimage->width();
+  settings.viewHeight = lookimage->height();
   return settings;
 }
 

@@ -1,6 +1,7 @@
 #include "ingame/ingame_look.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,25 +25,37 @@ int64_t UnitAt(int pixel, double scale) {
   return static_cast<int64_t>(std::floor((pixel + 0.5) / scale));
 }
 
+// Each channel value (0..255) in the light level's light, as LitBlend gives it for a
+// see-through logo pixel.
+std::array<uint8_t, 256> LitChannels(int lightLevel) {
+  std::array<uint8_t, 256> lit{};
+  const float seeThrough[4] = {0, 0, 0, 0};
+  for (int v = 0; v < 256; ++v) {
+    const auto value = static_cast<uint8_t>(v);
+    lit[static_cast<size_t>(v)] = LitBlend(seeThrough, {value, value, value}, lightLevel).red;
+  }
+  return lit;
+}
+
 // One row of wall, plain and lit, from world units that repeat along the row: each
 // unit's colour is worked out once.
 struct WallRow {
   std::vector<LookRgb> plain, lit;
 
   void Fill(const LookSettings& settings, const std::vector<int64_t>& unitX, int64_t unitY,
-            int lightLevel) {
+            const std::array<uint8_t, 256>& litChannels) {
     const size_t n = unitX.size();
     plain.resize(n);
     lit.resize(n);
-    const float seeThrough[4] = {0, 0, 0, 0};
     for (size_t x = 0; x < n; ++x) {
       if (x > 0 && unitX[x] == unitX[x - 1]) {
         plain[x] = plain[x - 1];
         lit[x] = lit[x - 1];
         continue;
       }
-      plain[x] = WallColourAt(settings, unitX[x], unitY);
-      lit[x] = LitBlend(seeThrough, plain[x], lightLevel);
+      const LookRgb colour = WallColourAt(settings, unitX[x], unitY);
+      plain[x] = colour;
+      lit[x] = {litChannels[colour.red], litChannels[colour.green], litChannels[colour.blue]};
     }
   }
 };
@@ -72,11 +85,13 @@ LookPicture DrawInGameLook(const IndexedLogo& logo, const LookSettings& settings
   const int margin = settings.margin > 0 ? OnScreen(settings.margin, scale) : 0;
   const int64_t sceneWidth = innerWidth + 2LL * margin, sceneHeight = innerHeight + 2LL * margin;
 
-  // The picture: the screen's part of the scene, around its centre. Picture pixel (x, y)
+  // The picture: the view's part of the scene, around its centre. Picture pixel (x, y)
   // is scene pixel (x - originX, y - originY) counted from the logo's top left corner.
   LookPicture picture;
-  picture.width = static_cast<int>(std::min<int64_t>(sceneWidth, kScreenWidth));
-  picture.height = static_cast<int>(std::min<int64_t>(sceneHeight, kScreenHeight));
+  const int viewWidth = std::clamp(settings.viewWidth, 1, kScreenWidth);
+  const int viewHeight = std::clamp(settings.viewHeight, 1, kScreenHeight);
+  picture.width = static_cast<int>(std::min<int64_t>(sceneWidth, viewWidth));
+  picture.height = static_cast<int>(std::min<int64_t>(sceneHeight, viewHeight));
   picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
   const int originX = static_cast<int>(margin - (sceneWidth - picture.width) / 2);
   const int originY = static_cast<int>(margin - (sceneHeight - picture.height) / 2);
@@ -84,20 +99,21 @@ LookPicture DrawInGameLook(const IndexedLogo& logo, const LookSettings& settings
   // The logo's columns the picture shows.
   const int firstColumn = std::clamp(-originX, 0, logoWidth);
   const int endColumn = std::clamp(picture.width - originX, 0, logoWidth);
-  const TrilinearSampler sampler(chain, logoWidth, logoHeight, firstColumn,
+  TrilinearSampler sampler(chain, logoWidth, logoHeight, firstColumn,
                                  endColumn - firstColumn);
   std::vector<float> logoRow(static_cast<size_t>(endColumn - firstColumn) * 4);
 
   const int lightLevel = LightLevel(settings.light, settings.gamma, settings.lightGamma);
   std::vector<int64_t> unitX(static_cast<size_t>(picture.width));
   for (int x = 0; x < picture.width; ++x) unitX[static_cast<size_t>(x)] = UnitAt(x - originX, scale);
+  const std::array<uint8_t, 256> litChannels = LitChannels(lightLevel);
   WallRow wall;
   int64_t wallUnitY = std::numeric_limits<int64_t>::min();
 
   for (int y = 0; y < picture.height; ++y) {
     const int64_t unitY = UnitAt(y - originY, scale);
     if (unitY != wallUnitY) {
-      wall.Fill(settings, unitX, unitY, lightLevel);
+      wall.Fill(settings, unitX, unitY, litChannels);
       wallUnitY = unitY;
     }
     uint8_t* out = &picture.rgb[static_cast<size_t>(y) * picture.width * 3];

@@ -9,16 +9,15 @@
 // most from kMinLookDistance), farther shrinks. With the player outline the scene widens
 // to the right of the logo and is at least a player tall; otherwise it has the logo's
 // size on screen. A margin adds that many world units of wall on every side; the wall's
-// pattern stays where it was. The picture is the scene, or its centre kScreenWidth x
-// kScreenHeight pixels when the scene is larger than the screen.
+// pattern stays where it was. The picture is the scene, or its centre part as large as
+// the view (at most the screen, kScreenWidth x kScreenHeight) when the scene is larger.
 #pragma once
 
 #include "decal/logo_colours.h"
 #include "ingame/look_settings.h"
 
-// A 90-degree view across a 1280-pixel screen.
-inline constexpr double kFocalPixels = 640.0;
-inline constexpr int kScreenWidth = 1280, kScreenHeight = 960;
+// A 90-degree view across the screen (kScreenWidth pixels).
+inline constexpr double kFocalPixels = kScreenWidth / 2.0;
 inline constexpr int kPlayerGap = 16;  // world units between the logo and the player
 
 // Screen pixels a world unit at the settings' distance.

@@ -28,6 +28,9 @@ inline constexpr const char* SLookGammaRange = "a number from 1.8 to 3.0, the ga
 // Counter-Strike fixes the textures' and the light maps' gamma whatever the player sets.
 inline constexpr double kCounterStrikeTexGamma = 2.0, kCounterStrikeLightGamma = 2.5;
 
+// The screen the look is drawn for: a 90-degree view across 1280 pixels.
+inline constexpr int kScreenWidth = 1280, kScreenHeight = 960;
+
 // What the window's controls and vexilo-make accept.
 inline constexpr int kMaxLookDistance = 8192;  // world units, the width of a large map
 inline constexpr int kMinLookDistance = 16;    // the nearest a player's eye gets to a wall
@@ -46,6 +49,9 @@ struct LookSettings {
   WallPattern wallPattern = WallPattern::Flat;
   bool playerOutline = false;  // a standing player beside the logo, for scale
   int margin = 0;  // world units of wall shown around the logo (and the player)
+  // The most pixels shown, around the screen's centre: the whole screen, or a window's
+  // smaller view of it (each at least 1, at most the screen's).
+  int viewWidth = kScreenWidth, viewHeight = kScreenHeight;
   bool operator==(const LookSettings&) const = default;
 };
 

@@ -70,31 +70,47 @@ TrilinearSampler::TrilinearSampler(const MipChain& chain, int outWidth, int outH
   };
   add(level, 1.0f - between);
   if (between > 0.0f) add(level + 1, between);
+  mixed_.resize(static_cast<size_t>(chain[static_cast<size_t>(level)].width) * 4);
 }
 
-void TrilinearSampler::Row(int y, float* out) const {
+void TrilinearSampler::Row(int y, float* out) {
   for (size_t n = 0; n < levels_.size(); ++n) {
     const Level& level = levels_[n];
     const LookTexture& texture = *level.texture;
     const Tap& row = level.down[static_cast<size_t>(y)];
-    const uint8_t* top = &texture.rgba[static_cast<size_t>(row.first) * texture.width * 4];
-    const uint8_t* bottom = &texture.rgba[static_cast<size_t>(row.second) * texture.width * 4];
-    const float wy = row.weight, weight = level.weight;
-    const bool first = n == 0;
+    const size_t rowBytes = static_cast<size_t>(texture.width) * 4;
+    const uint8_t* top = &texture.rgba[static_cast<size_t>(row.first) * rowBytes];
+    const uint8_t* bottom = &texture.rgba[static_cast<size_t>(row.second) * rowBytes];
+    // The two texel rows blended first, once for every texel of the row; then each
+    // screen pixel blends two neighbours of that.
+    const float wy = row.weight;
+    float* mixed = mixed_.data();
+    for (size_t i = 0; i < rowBytes; ++i) {
+      const float upper = top[i];
+      mixed[i] = upper + (static_cast<float>(bottom[i]) - upper) * wy;
+    }
+    const float weight = level.weight;
     float* to = out;
+    if (levels_.size() == 1) {
+      // One level (at its own size, magnified, or exactly a level's size): no weight.
+      for (int x = 0; x < width_; ++x, to += 4) {
+        const Tap& column = level.across[static_cast<size_t>(x)];
+        const float wx = column.weight;
+        const float* a = mixed + static_cast<size_t>(column.first) * 4;
+        const float* b = mixed + static_cast<size_t>(column.second) * 4;
+        for (int k = 0; k < 4; ++k) to[k] = a[k] + (b[k] - a[k]) * wx;
+      }
+      continue;
+    }
+    const bool first = n == 0;
     for (int x = 0; x < width_; ++x, to += 4) {
       const Tap& column = level.across[static_cast<size_t>(x)];
       const float wx = column.weight;
-      const uint8_t* a = top + column.first * 4;
-      const uint8_t* b = top + column.second * 4;
-      const uint8_t* c = bottom + column.first * 4;
-      const uint8_t* d = bottom + column.second * 4;
-      for (int k = 0; k < 4; ++k) {
-        const float upper = a[k] + (b[k] - a[k]) * wx;
-        const float lower = c[k] + (d[k] - c[k]) * wx;
-        const float sample = weight * (upper + (lower - upper) * wy);
-        to[k] = first ? sample : to[k] + sample;
-      }
+      const float* a = mixed + static_cast<size_t>(column.first) * 4;
+      const float* b = mixed + static_cast<size_t>(column.second) * 4;
+      float sample[4];
+      for (int k = 0; k < 4; ++k) sample[k] = weight * (a[k] + (b[k] - a[k]) * wx);
+      for (int k = 0; k < 4; ++k) to[k] = first ? sample[k] : to[k] + sample[k];
     }
   }
 }

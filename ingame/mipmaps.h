@@ -23,7 +23,7 @@ class TrilinearSampler {
 
   // Row y (0 <= y < outHeight) into `out`: four floats a pixel (red, green, blue,
   // opacity, each 0..255), width pixels.
-  void Row(int y, float* out) const;
+  void Row(int y, float* out);
 
  private:
   // Where a screen pixel falls on a level's side: the two texels it blends and the
@@ -40,4 +40,5 @@ class TrilinearSampler {
   static std::vector<Tap> Taps(int size, int out, int first, int count);
   std::vector<Level> levels_;  // one or two
   int width_;
+  std::vector<float> mixed_;  // one texel row of a level, the two rows blended
 };

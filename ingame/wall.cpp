@@ -25,9 +25,10 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
+// A shaded channel (never below zero) rounded to the nearest whole value, at most 255.
 uint8_t Channel(double value) {
-  const double rounded = std::floor(value + 0.5);
-  return static_cast<uint8_t>(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
+  const double rounded = value + 0.5;
+  return static_cast<uint8_t>(rounded >= 255.0 ? 255 : static_cast<int>(rounded));
 }
 
 LookRgb Shaded(LookRgb colour, double shade) {
@@ -47,15 +48,4 @@ LookRgb WallColourAt(const LookSettings& settings, int64_t unitX, int64_t unitY)
   const double blockShade = 1.0 + kBlockShadeSpread * (Hash(block, course) - 0.5);
   const double grain = 1.0 + kGrainSpread * (Hash(unitX, unitY) - 0.5);
   return Shaded(settings.wall, blockShade * grain);
-}
-
-LookRgb LitBlend(const float* logo, LookRgb wall, int lightLevel) {
-  const double opacity = logo[3];
-  const double clear = 255.0 - opacity;
-  // One division, so that whole-number inputs give the exact value rounded once.
-  const double scale = lightLevel / (255.0 * 255.0);
-  const auto blend = [&](float colour, uint8_t under) {
-    return Channel((colour * opacity + under * clear) * scale);
-  };
-  return {blend(logo[0], wall.red), blend(logo[1], wall.green), blend(logo[2], wall.blue)};
 }

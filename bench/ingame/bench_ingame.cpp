@@ -25,9 +25,10 @@ IndexedLogo BenchLogo(bool colour) {
 }
 
 // Arguments: colour logo (1) or one-colour (0), distance, power-of-two rounding, and the
-// window's own view (block wall, player, its margin of wall). Distances below 640 magnify:
-// 64 is the window's nearest step (ten screen pixels a logo pixel), 16 the nearest a
-// player gets; the picture is then the screen's 1280 x 960 pixels.
+// view: 0 the logo alone; 1 the window's (block wall, player, its margin of wall, its
+// 320 x 308 view); 2 the same on the whole 1280 x 960 screen, as vexilo-make preview
+// draws it. Distances below 640 magnify: 64 is the window's nearest step (ten screen
+// pixels a logo pixel), 16 the nearest a player gets.
 void BM_InGameLook(benchmark::State& state) {
   const IndexedLogo logo = BenchLogo(state.range(0) != 0);
   LookSettings settings;
@@ -38,10 +39,14 @@ void BM_InGameLook(benchmark::State& state) {
     settings.playerOutline = true;
     settings.margin = 48;
   }
+  if (state.range(3) == 1) {
+    settings.viewWidth = 320;
+    settings.viewHeight = 308;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(DrawInGameLook(logo, settings));
 }
 BENCHMARK(BM_InGameLook)
-    ->ArgNames({"colour", "distance", "pot", "window"})
+    ->ArgNames({"colour", "distance", "pot", "view"})
     ->Args({1, 0, 0, 0})
     ->Args({0, 0, 0, 0})
     ->Args({1, 0, 0, 1})
@@ -51,6 +56,10 @@ BENCHMARK(BM_InGameLook)
     ->Args({1, 64, 0, 1})
     ->Args({0, 64, 1, 1})
     ->Args({1, 16, 0, 1})
+    ->Args({1, 0, 0, 2})
+    ->Args({1, 320, 0, 2})
+    ->Args({1, 64, 0, 2})
+    ->Args({1, 16, 0, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -210,6 +210,15 @@ TEST(LookPixels, NearerThanTheScreenShowsTheMiddle) {
       EXPECT_EQ(picture.At(1279, y), blue) << margin;
       EXPECT_EQ(picture.At(639, y).red, picture.At(640, y).blue) << "split in the middle";
     }
+    // A smaller view, as the window's, is the middle of the screen's picture.
+    settings.viewWidth = 320;
+    settings.viewHeight = 307;
+    const LookPicture view = DrawInGameLook(logo, settings);
+    ASSERT_EQ(view.width, 320);
+    ASSERT_EQ(view.height, 307);
+    for (int y = 0; y < view.height; ++y)
+      for (int x = 0; x < view.width; ++x)
+        ASSERT_EQ(view.At(x, y), picture.At(x + 480, y + 326)) << x << ", " << y;
   }
 }
 
