@@ -9,6 +9,7 @@
 #include <QSlider>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "app/unit1_mainform.h"
@@ -134,11 +135,14 @@ TLookform::TLookform() {
   QWidget* w = Window();
   for (QSlider* slider : {lightslider, distanceslider})
     Connect(slider, &QSlider::valueChanged, w, [this] { Redraw(); });
+  // Enter announces the value again unchanged; only a new value clears the refusal's note.
   for (QDoubleSpinBox* edit : {gammaedit, texgammaedit, lightgammaedit})
-    Connect(edit, &QDoubleSpinBox::valueChanged, w, [this] {
-      gammanote->clear();
-      Redraw();
-    });
+    Connect(edit, &QDoubleSpinBox::valueChanged, w,
+            [this, edit, last = std::make_shared<double>(edit->value())] {
+              if (edit->value() != *last) gammanote->clear();
+              *last = edit->value();
+              Redraw();
+            });
   if (Mainform) Connect(Mainform->cs, &QCheckBox::toggled, w, [this] { FollowGame(); });
   FollowGame();
   for (QCheckBox* box : {potbox, wallbox, playerbox})

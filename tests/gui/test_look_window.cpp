@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -117,8 +118,7 @@ TEST_F(LookWindow, EveryControlChangesThePicture) {
       {"magnified", [&] { look.distanceslider->setValue(2); }, [&] { look.distanceslider->setValue(0); }},
       {"gamma", [&] { look.gammaedit->setValue(1.9); }, [&] { look.gammaedit->setValue(2.5); }},
       {"texgamma", [&] { look.texgammaedit->setValue(3.0); }, [&] { look.texgammaedit->setValue(2.0); }},
-      {"lightgamma", [&] { look.lightgammaedit->setValue(1.8); },
-       [&] { look.lightgammaedit->setValue(2.5); }},
+
       {"pot", [&] { look.potbox->click(); }, [&] { look.potbox->click(); }},
       {"wall", [&] { look.wallbox->click(); }, [&] { look.wallbox->click(); }},
       {"player", [&] { look.playerbox->click(); }, [&] { look.playerbox->click(); }},
@@ -137,6 +137,19 @@ TEST_F(LookWindow, EveryControlChangesThePicture) {
     control.undo();
     EXPECT_EQ(look.Shown().rgb, start.rgb) << control.name << " undone";
   }
+  // The light gamma shows where the light is less than full.
+  look.lightslider->setValue(50);
+  const LookPicture halfLight = look.Shown();
+  look.lightgammaedit->setValue(1.8);
+  EXPECT_NE(look.Shown().rgb, halfLight.rgb) << "lightgamma";
+  EXPECT_EQ(look.Shown().rgb,
+            DrawInGameLook(WadLogoOf(LogoOfPicture(Mainform->fullimage->Picture().Bitmap(),
+                                                   LogoColours::Reduced)),
+                           look.Settings())
+                .rgb);
+  look.lightgammaedit->setValue(2.5);
+  look.lightslider->setValue(100);
+
   look.distanceslider->setValue(30);
   EXPECT_EQ(look.Settings().distance, 30 * 64);
   EXPECT_EQ(look.distancevalue->text(), "1920");
@@ -230,6 +243,28 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
     EXPECT_EQ(written.height, look.Shown().height);
     EXPECT_EQ(written.rgb, look.Shown().rgb) << (oneColour ? "one colour" : "colour");
     EXPECT_EQ(Displayed().rgb, look.Shown().rgb);
+
+    // Up close the PNG is the middle of the screen, the window the middle of that.
+    look.distanceslider->setValue(1);  // 64 units: ten screen pixels a logo pixel
+    const ProcessResult close = RunProcess(
+        std::string(VEXILO_BIN_DIR) + "/vexilo-make",
+        {"preview", HostC("mydecal\\{new.bmp"), png, "--light", "0.7", "--distance", "64",
+         "--gamma", "2.2", "--cs", "--pot", "--wall", "808080", "--margin",
+         std::to_string(kLookWindowMargin)});
+    ASSERT_EQ(close.exitStatus, 0) << close.err;
+    const TestPng screen = ReadTestPng(ReadFileBytes(png));
+    const LookPicture& shown = look.Shown();
+    ASSERT_EQ(screen.width, kScreenWidth);
+    ASSERT_EQ(screen.height, kScreenHeight);
+    ASSERT_EQ(shown.width, look.lookimage->width());
+    ASSERT_EQ(shown.height, look.lookimage->height());
+    const int left = (kScreenWidth - shown.width) / 2, top = (kScreenHeight - shown.height) / 2;
+    for (int y = 0; y < shown.height; ++y)
+      ASSERT_TRUE(std::equal(&shown.rgb[static_cast<size_t>(y) * shown.width * 3],
+                             &shown.rgb[static_cast<size_t>(y + 1) * shown.width * 3],
+                             &screen.rgb[(static_cast<size_t>(y + top) * kScreenWidth + left) * 3]))
+          << "row " << y;
+    look.distanceslider->setValue(16);
   }
   Resize("64", "48");
   EXPECT_EQ(look.sourcelabel->text().toStdString(), SLookPicture) << "a resize ends the built logo";
