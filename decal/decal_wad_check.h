@@ -21,8 +21,8 @@
 // engine reads whatever follows in memory), and a lump type that says the other kind
 // (engines that go by the type, 0x43 colour and 0x40 one-colour, draw it so). Notes
 // (remarks, nothing wrong): sides the game's own menu does not make (it makes 16, 32, ...,
-// 256), and sides over 64, which only servers that turn on a limit for large logos (off
-// by default) refuse.
+// 256), sides over 64, which only servers that turn on a limit for large logos (off by
+// default) refuse, and a lump type that is neither kind's.
 #pragma once
 
 #include <cstddef>

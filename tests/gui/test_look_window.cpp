@@ -231,12 +231,15 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
     if (!look.potbox->isChecked()) look.potbox->click();
     if (look.wallbox->isChecked()) look.wallbox->click();
 
+    // vexilo-make preview of the stored picture with the window's settings at a distance.
     const std::string png = HostC("look.png");
-    const ProcessResult r = RunProcess(
-        std::string(VEXILO_BIN_DIR) + "/vexilo-make",
-        {"preview", HostC("mydecal\\{new.bmp"), png, "--light", "0.7", "--distance", "1024",
-         "--gamma", "2.2", "--cs", "--pot", "--wall", "808080", "--margin",
-         std::to_string(kLookWindowMargin)});
+    const auto preview = [&](const char* distance) {
+      return RunProcess(std::string(VEXILO_BIN_DIR) + "/vexilo-make",
+                        {"preview", HostC("mydecal\\{new.bmp"), png, "--light", "0.7",
+                         "--distance", distance, "--gamma", "2.2", "--cs", "--pot", "--wall",
+                         "808080", "--margin", std::to_string(kLookWindowMargin)});
+    };
+    const ProcessResult r = preview("1024");
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const TestPng written = ReadTestPng(ReadFileBytes(png));
     EXPECT_EQ(written.width, look.Shown().width);
@@ -246,11 +249,7 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
 
     // Up close the PNG is the middle of the screen, the window the middle of that.
     look.distanceslider->setValue(1);  // 64 units: ten screen pixels a logo pixel
-    const ProcessResult close = RunProcess(
-        std::string(VEXILO_BIN_DIR) + "/vexilo-make",
-        {"preview", HostC("mydecal\\{new.bmp"), png, "--light", "0.7", "--distance", "64",
-         "--gamma", "2.2", "--cs", "--pot", "--wall", "808080", "--margin",
-         std::to_string(kLookWindowMargin)});
+    const ProcessResult close = preview("64");
     ASSERT_EQ(close.exitStatus, 0) << close.err;
     const TestPng screen = ReadTestPng(ReadFileBytes(png));
     const LookPicture& shown = look.Shown();
