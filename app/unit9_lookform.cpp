@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "app/unit1_mainform.h"
 #include "decal/make_wad.h"
 #include "decal/mono_logo.h"
@@ -40,12 +44,39 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top, int w
   return label;
 }
 
-QDoubleSpinBox* MakeGammaEdit(QWidget* parent, int top, double value) {
-  auto* edit = Place(new QDoubleSpinBox(parent), 436, top, 64, 21);
+// A gamma entry held to the game's range; a value typed outside it is refused, and
+// `refused` is told so that the window can say why.
+class GammaEdit : public QDoubleSpinBox {
+ public:
+  GammaEdit(QWidget* parent, std::function<void()> refused)
+      : QDoubleSpinBox(parent), refused_(std::move(refused)) {}
+
+  QValidator::State validate(QString& text, int& pos) const override {
+    const QValidator::State state = QDoubleSpinBox::validate(text, pos);
+    if (state == QValidator::Invalid && Outside(text)) refused_();
+    return state;
+  }
+  void fixup(QString& text) const override {
+    if (Outside(text)) refused_();
+    QDoubleSpinBox::fixup(text);
+  }
+
+ private:
+  bool Outside(const QString& text) const {
+    bool number = false;
+    const double value = locale().toDouble(text.trimmed(), &number);
+    return number && (value < minimum() || value > maximum());
+  }
+  std::function<void()> refused_;
+};
+
+QDoubleSpinBox* MakeGammaEdit(QWidget* parent, int top, double value, std::function<void()> refused) {
+  auto* edit = Place(new GammaEdit(parent, std::move(refused)), 436, top, 64, 21);
   edit->setRange(kMinLookGamma, kMaxLookGamma);
   edit->setSingleStep(0.1);
   edit->setDecimals(2);
   edit->setValue(value);
+  edit->setToolTip(QString::fromUtf8(SLookGammaOutside));
   return edit;
 }
 
@@ -62,14 +93,14 @@ std::string KindText(const IndexedLogo& logo) {
 TLookform::TLookform() {
   Lookform = this;
   SetCaption("In-game look");
-  SetOuterSize(568, 330, false);
+  SetOuterSize(568, 356, false);
   SetScreenCenter(true);
   QWidget* client = Client();
 
   // Room for the largest logo (256 x 256) with the player beside it.
-  lookpanel = Place(new TPanel(client), 8, 8, 324, 286);
+  lookpanel = Place(new TPanel(client), 8, 8, 324, 312);
   lookpanel->SetBevels(TPanel::Bevel::None, TPanel::Bevel::Lowered);
-  lookimage = Place(new QLabel(lookpanel), 2, 2, 320, 282);
+  lookimage = Place(new QLabel(lookpanel), 2, 2, 320, 308);
   lookimage->setAlignment(Qt::AlignCenter);
 
   Label1 = MakeLabel(client, "Light:", 340, 12, 90);
@@ -81,27 +112,39 @@ TLookform::TLookform() {
   distanceslider = Place(new QSlider(Qt::Horizontal, client), 436, 34, 76, 21);
   distanceslider->setRange(0, kMaxLookDistance / kDistanceStep);
   distancevalue = MakeLabel(client, "", 516, 38, 36);
+  const auto refused = [this] { gammanote->setText(QString::fromUtf8(SLookGammaOutside)); };
   Label3 = MakeLabel(client, "Gamma:", 340, 64, 90);
-  gammaedit = MakeGammaEdit(client, 60, kDefaultGamma);
+  gammaedit = MakeGammaEdit(client, 60, kDefaultGamma, refused);
   Label4 = MakeLabel(client, "Texture gamma:", 340, 90, 90);
-  texgammaedit = MakeGammaEdit(client, 86, kDefaultTexGamma);
-  potbox = Place(new QCheckBox(QStringLiteral("&Power-of-two texture sides"), client), 340, 114,
+  texgammaedit = MakeGammaEdit(client, 86, kDefaultTexGamma, refused);
+  Label6 = MakeLabel(client, "Light gamma:", 340, 116, 90);
+  lightgammaedit = MakeGammaEdit(client, 112, kDefaultLightGamma, refused);
+  gammanote = Place(new QLabel(client), 340, 136, 212, 13);
+  potbox = Place(new QCheckBox(QStringLiteral("&Power-of-two texture sides"), client), 340, 152,
                  212, 17);
-  wallbox = Place(new QCheckBox(QStringLiteral("&Block wall"), client), 340, 132, 212, 17);
+  wallbox = Place(new QCheckBox(QStringLiteral("&Block wall"), client), 340, 170, 212, 17);
   wallbox->setChecked(true);
-  playerbox = Place(new QCheckBox(QStringLiteral("Pla&yer for scale"), client), 340, 150, 212, 17);
-  Label5 = MakeLabel(client, "Logo:", 340, 176, 40);
-  kindlabel = MakeLabel(client, "", 384, 176, 168);
-  sourcelabel = Place(new QLabel(client), 340, 196, 212, 56);
+  playerbox = Place(new QCheckBox(QStringLiteral("Pla&yer for scale"), client), 340, 188, 212, 17);
+  Label5 = MakeLabel(client, "Logo:", 340, 212, 40);
+  kindlabel = MakeLabel(client, "", 384, 212, 168);
+  sourcelabel = Place(new QLabel(client), 340, 230, 212, 56);
   sourcelabel->setWordWrap(true);
   sourcelabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  closebutton = Place(new QPushButton(QStringLiteral("&Close"), client), 477, 269, 75, 25);
+  closebutton = Place(new QPushButton(QStringLiteral("&Close"), client), 477, 295, 75, 25);
 
   QWidget* w = Window();
   for (QSlider* slider : {lightslider, distanceslider})
     Connect(slider, &QSlider::valueChanged, w, [this] { Redraw(); });
-  for (QDoubleSpinBox* edit : {gammaedit, texgammaedit})
-    Connect(edit, &QDoubleSpinBox::valueChanged, w, [this] { Redraw(); });
+  // Enter announces the value again unchanged; only a new value clears the refusal's note.
+  for (QDoubleSpinBox* edit : {gammaedit, texgammaedit, lightgammaedit})
+    Connect(edit, &QDoubleSpinBox::valueChanged, w,
+            [this, edit, last = std::make_shared<double>(edit->value())] {
+              if (edit->value() != *last) gammanote->clear();
+              *last = edit->value();
+              Redraw();
+            });
+  if (Mainform) Connect(Mainform->cs, &QCheckBox::toggled, w, [this] { FollowGame(); });
+  FollowGame();
   for (QCheckBox* box : {potbox, wallbox, playerbox})
     Connect(box, &QCheckBox::toggled, w, [this] { Redraw(); });
   Connect(closebutton, &QPushButton::clicked, w, [this] { Close(); });
@@ -115,11 +158,31 @@ LookSettings TLookform::Settings() const {
   settings.distance = static_cast<double>(distanceslider->value()) * kDistanceStep;
   settings.gamma = gammaedit->value();
   settings.texGamma = texgammaedit->value();
+  settings.lightGamma = lightgammaedit->value();
+  if (Mainform && Mainform->cs->isChecked()) {
+    settings.texGamma = kCounterStrikeTexGamma;
+    settings.lightGamma = kCounterStrikeLightGamma;
+  }
   settings.powerOfTwo = potbox->isChecked();
   settings.wallPattern = wallbox->isChecked() ? WallPattern::Blocks : WallPattern::Flat;
   settings.playerOutline = playerbox->isChecked();
   settings.margin = kLookWindowMargin;
+  // Only what the window shows is drawn: up close that is a small part of the screen.
+  settings.viewWidth = lookimage->width();
+  settings.viewHeight = lookimage->height();
   return settings;
+}
+
+void TLookform::FollowGame() {
+  const bool counterStrike = Mainform && Mainform->cs->isChecked();
+  const QString why = counterStrike ? QString::fromUtf8(SLookCounterStrike)
+                                    : QString::fromUtf8(SLookGammaOutside);
+  for (auto [edit, fixed] : {std::pair{texgammaedit, kCounterStrikeTexGamma},
+                             std::pair{lightgammaedit, kCounterStrikeLightGamma}}) {
+    if (counterStrike) edit->setValue(fixed);  // redraws when it changes
+    edit->setEnabled(!counterStrike);
+    edit->setToolTip(why);
+  }
 }
 
 void TLookform::Follow() {

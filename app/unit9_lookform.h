@@ -2,9 +2,12 @@
 // would draw it on a wall (ingame/ingame_look.h): before a build, the picture reduced to
 // a logo in memory exactly as "&Make WAD" would reduce it (LogoOfPicture, or the
 // one-colour logo the "Colours" menu asks for); after a build, the logo it built. The
-// controls set the light, the viewing distance, gamma and texture gamma, power-of-two
-// texture sides, the wall and a player for scale; every change redraws at once. The
-// main window calls Follow whenever its picture or the logo's colours change.
+// controls set the light, the viewing distance, gamma, texture gamma and light gamma
+// (each 1.8 to 3.0, the game's range; a value outside it is refused with gammanote),
+// power-of-two texture sides, the wall and a player for scale; every change redraws at
+// once. While the main window's "CounterStrike" box is ticked, texture and light gamma
+// are fixed at the values that game forces. The main window calls Follow whenever its
+// picture or the logo's colours change.
 #pragma once
 
 #include <optional>
@@ -26,6 +29,8 @@ inline constexpr const char* SLookTooLarge =
     "The game takes logos of up to 256 x 256 pixels: resize the picture first.";
 inline constexpr const char* SLookPicture = "Your picture, reduced as Make WAD will do it.";
 inline constexpr const char* SLookBuilt = "The logo the last Make WAD built.";
+inline constexpr const char* SLookGammaOutside = "The game takes gamma values from 1.8 to 3.0.";
+inline constexpr const char* SLookCounterStrike = "Fixed by Counter-Strike.";
 
 // World units of wall the window shows around the logo, so that it sits on a wall
 // rather than on the window's background.
@@ -47,6 +52,9 @@ class TLookform : public TForm {
   QDoubleSpinBox* gammaedit;
   QLabel* Label4;  // "Texture gamma:"
   QDoubleSpinBox* texgammaedit;
+  QLabel* Label6;  // "Light gamma:"
+  QDoubleSpinBox* lightgammaedit;
+  QLabel* gammanote;  // SLookGammaOutside after a refused value, else empty
   QCheckBox* potbox;
   QCheckBox* wallbox;
   QCheckBox* playerbox;
@@ -60,6 +68,8 @@ class TLookform : public TForm {
   // Redraws the logo taken last with the controls' settings.
   void Redraw();
   LookSettings Settings() const;
+  // Fixes texture and light gamma while the logo is for Counter-Strike, frees them after.
+  void FollowGame();
   // What the window shows now; empty when there is no logo to show.
   const LookPicture& Shown() const { return shown_; }
 

@@ -1,7 +1,8 @@
 // vexilo-make check FILE...
-// Applies the game's rules for logo files to each file and prints, per file, "ok" with
-// the kind, size and bytes, or the first rule it breaks; warnings follow on their own
-// lines. Exit status 1 when a file breaks a rule.
+// Applies the game's rules for logo files to each file, reading it as the engine does,
+// and prints, per file, "ok" with the kind, size and bytes, or the first rule it breaks;
+// warnings and then notes follow on their own lines. Exit status 1 when a file breaks a
+// rule.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ void RunCheck(const std::vector<std::string>& args) {
     std::printf("%s: %s\n", file.c_str(), DescribeDecalCheck(check).c_str());
     for (const auto& warning : check.warnings)
       std::printf("%s: warning: %s\n", file.c_str(), warning.c_str());
+    for (const auto& note : check.notes)
+      std::printf("%s: note: %s\n", file.c_str(), note.c_str());
     allOk = allOk && check.ok;
   }
   std::fflush(stdout);

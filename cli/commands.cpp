@@ -87,11 +87,13 @@ const std::vector<CommandSpec>& Commands() {
        "draw a logo as the game shows it on a wall, and write the picture as a PNG file",
        {{"light", true, "0..1", "the light on the wall, 0 dark to 1 full (default 1)"},
         {"distance", true, "UNITS",
-         "the viewing distance in world units; 0 (default) draws one logo pixel per screen "
-         "pixel, farther brings in the mipmaps"},
+         "the viewing distance in world units, 16 to 8192; 0 (default) draws one logo pixel "
+         "per screen pixel, nearer than 640 magnifies, farther brings in the mipmaps"},
         {"margin", true, "UNITS", "world units of wall shown around the logo (default 0)"},
-        {"gamma", true, "G", "the player's gamma setting, 0.5 to 5 (default 2.5)"},
-        {"texgamma", true, "T", "the textures' gamma, 0.5 to 5 (default 2)"},
+        {"gamma", true, "G", "the player's gamma setting, 1.8 to 3.0 (default 2.5)"},
+        {"texgamma", true, "T", "the textures' gamma, 1.8 to 3.0 (default 2.0)"},
+        {"lightgamma", true, "L", "the light maps' gamma, 1.8 to 3.0 (default 2.5)"},
+        {"cs", false, "", "as Counter-Strike draws it, which fixes texgamma 2.0 and lightgamma 2.5"},
         {"pot", false, "", "round the texture's sides to powers of two, as older hardware does"},
         {"wall", true, "RRGGBB", "the wall's colour in hexadecimal (default 808080)"}},
        {},

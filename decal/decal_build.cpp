@@ -124,13 +124,20 @@ std::string LumpScriptDestination(const std::string& gameDir, const DecalBoxes& 
 }
 
 std::string WriteLumpScript(const DecalLists& lists, const std::string& gameDir,
-                            const DecalBoxes& boxes) {
+                            const DecalBoxes& boxes, LogoKind kind) {
   TStringList& script = lists.script;
   const std::string destination = LumpScriptDestination(gameDir, boxes);
   const bool hasDestination = !destination.empty();
   if (hasDestination) script.Insert(0, "$DEST    " + Quoted(destination));
   try {
-    script.SaveToFile(kLumpScriptPath);
+    if (kind == LogoKind::OneColour) {
+      TStringList oneColour;
+      for (int i = 0; i + 1 < script.Count(); ++i) oneColour.Add(script[i]);
+      for (const char* line : kOneColourLumpLines) oneColour.Add(line);
+      oneColour.SaveToFile(kLumpScriptPath);
+    } else {
+      script.SaveToFile(kLumpScriptPath);
+    }
   } catch (...) {
     if (hasDestination) script.Delete(0);
     throw;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "decal/game_edition.h"
+#include "decal/logo_kind.h"
 #include "platform/sysutils.h"
 
 // Fixed locations of a build.
@@ -93,9 +94,11 @@ std::string LumpScriptDestination(const std::string& gameDir, const DecalBoxes& 
 // Step 2: puts the destination line (if any) in front of the template, saves the list as
 // "c:\mydecal\pldecal.ls" and returns its first line ("$DEST ..." or the empty line).
 // The destination line is taken away again also when saving fails, so the template never
-// changes.
+// changes. A one-colour logo's script has kOneColourLumpLines in place of the template's
+// last line: the lump as the game's options page writes one-colour logos.
+inline constexpr const char* kOneColourLumpLines[] = {"$onecolour", "LOGO  miptex -1 -1 -1 -1"};
 std::string WriteLumpScript(const DecalLists& lists, const std::string& gameDir,
-                            const DecalBoxes& boxes);
+                            const DecalBoxes& boxes, LogoKind kind = LogoKind::Colour);
 
 // Step 3: adds batch lines 2 on (the qlumpy line, the copy line or an empty line, then
 // the clean-up lines by the boxes), saves batch as "c:\lumpy.bat", starts it, and

@@ -16,13 +16,16 @@
 #include "platform/file_replacement.h"
 #include "platform/little_endian.h"
 #include "platform/sysutils.h"
+#include "tools/qlumpy/wad3_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The lump name our WAD builder writes for the picture "{NEW.BMP".
+// The lump names our WAD builder writes: "{NEW" for the picture "{NEW.BMP", and the
+// game's own "LOGO" for a one-colour logo, which carries our builder's mark.
 constexpr const char* kOurLumpName = "{NEW";
+constexpr const char* kOneColourLumpName = "LOGO";
 
 std::string ReadWhole(const std::string& hostPath, bool& ok) {
   std::ifstream in(hostPath, std::ios::binary);
@@ -31,14 +34,20 @@ std::string ReadWhole(const std::string& hostPath, bool& ok) {
   return bytes;
 }
 
-// The name in the directory entry of a one-lump WAD, or empty.
-std::string OnlyLumpName(const std::string& d) {
+// The 16-byte name field in the directory entry of a one-lump WAD, or empty.
+std::string OnlyLumpNameField(const std::string& d) {
   if (d.size() < 12 || d.compare(0, 4, "WAD3") != 0) return {};
   auto u32 = [&](size_t at) { return le::Read32(reinterpret_cast<const uint8_t*>(d.data()) + at); };
   const uint64_t directory = u32(8);
   if (u32(4) != 1 || directory + 32 > d.size()) return {};
-  const std::string name = d.substr(directory + 16, 16);
-  return name.substr(0, name.find('\0'));
+  return d.substr(directory + 16, 16);
+}
+
+bool IsOurLump(const std::string& field) {
+  const std::string name = field.substr(0, field.find('\0'));
+  if (name == kOurLumpName) return true;
+  const std::string mark = kBuilderMark;
+  return name == kOneColourLumpName && field.compare(name.size() + 1, mark.size(), mark) == 0;
 }
 
 std::string TimeStamp() {
@@ -76,7 +85,7 @@ bool IsKeptVexiloDecal(const std::string& path) {
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return false;
   bool ok = false;
   const std::string bytes = ReadWhole(host, ok);
-  return ok && OnlyLumpName(bytes) == kOurLumpName;
+  return ok && IsOurLump(OnlyLumpNameField(bytes));
 }
 
 std::string BackUpPlayerDecal(const std::string& wadPath, const std::string& mod) {

@@ -9,9 +9,10 @@
 // backup folder before a build replaces it: $XDG_DATA_HOME/vexilo/backups (default
 // ~/.local/share/vexilo/backups), named "<mod>-tempdecal-YYYYMMDD-HHMMSS.wad". A file
 // counts as Vexilo's when it is read-only and its one lump bears the name our WAD
-// builder gives it ("{NEW"); the game's own and other tools' files are writable or
-// named otherwise. A file whose exact bytes are already in the backup folder is not
-// copied again.
+// builder gives it: "{NEW", or for a one-colour logo the game's own "LOGO" with our
+// builder's mark after it (tools/qlumpy/wad3_file.h); the game's own and other tools'
+// files are writable or named otherwise. A file whose exact bytes are already in the
+// backup folder is not copied again.
 #pragma once
 
 #include <string>
@@ -36,9 +37,10 @@ bool MakeReadOnly(const std::string& path);
 
 // What a finished batch file left, one line per destination: "made cstrike/tempdecal.wad
 // (96 x 128, colour)", the rule a file breaks, a missing file and why (a mod folder that
-// does not exist), or that nothing was kept because no box was ticked; warnings follow
-// as lines starting "warning: ". allMade is true when every destination holds a logo
-// that passes the game's rules (so also when there is none). With keepInPlace the Steam edition's mod files are made
+// does not exist), or that nothing was kept because no box was ticked; the check's
+// warnings follow as lines starting "warning: " (its notes are for vexilo-make check).
+// allMade is true when every destination holds a logo that passes the game's rules (so
+// also when there is none). With keepInPlace the Steam edition's mod files are made
 // read-only first. When the batch file failed (batchFailed), a file that is there may
 // be an earlier build's: it is reported as such, never as made.
 struct DecalReport {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstddef>
@@ -10,6 +11,7 @@
 
 #include "platform/dospath.h"
 #include "platform/little_endian.h"
+#include "tools/qlumpy/wad3_file.h"
 
 namespace {
 
@@ -22,6 +24,41 @@ const uint8_t* BytesAt(const std::string& d, size_t at) {
 }
 uint32_t U32(const std::string& d, size_t at) { return le::Read32(BytesAt(d, at)); }
 uint16_t U16(const std::string& d, size_t at) { return le::Read16(BytesAt(d, at)); }
+
+constexpr size_t kPaletteBytes = 256 * 3;
+
+std::string Hex(int type) {
+  const char digits[] = "0123456789abcdef";
+  return std::string("0x") + digits[(type >> 4) & 15] + digits[type & 15];
+}
+
+// A lump type that says the other kind than entry 255 does (our builder's types are the
+// game's own).
+void AddKindRemarks(DecalWadCheck& check) {
+  const int said = check.colour ? kWadTypeMiptex : kWadTypeOneColourLogo;
+  if (check.lumpType == said) return;
+  if (check.lumpType == kWadTypeMiptex)
+    check.warnings.push_back(
+        "its lump type 0x43 says colour logo, but palette entry 255 is not pure blue: the "
+        "engine draws it in one colour, engines that go by the type as a colour logo");
+  else if (check.lumpType == kWadTypeOneColourLogo)
+    check.warnings.push_back(
+        "its lump type 0x40 says one-colour logo, but palette entry 255 is pure blue: the "
+        "engine draws it as a colour logo, engines that go by the type in one colour");
+  else
+    check.notes.push_back("its lump type " + Hex(check.lumpType) +
+                          " is neither a colour logo's (0x43) nor a one-colour logo's (0x40)");
+}
+
+void AddSideNotes(DecalWadCheck& check) {
+  const std::string size = std::to_string(check.width) + " x " + std::to_string(check.height);
+  if (check.width % kMenuSideStep != 0 || check.height % kMenuSideStep != 0)
+    check.notes.push_back("the game's own menu makes only sides of 16, 32, ..., 256; the "
+                          "engine takes " + size + " all the same");
+  if (check.width > kServerFriendlySide || check.height > kServerFriendlySide)
+    check.notes.push_back("a side over 64: only servers that turn on their limit for large "
+                          "logos (off by default) refuse it");
+}
 
 DecalWadCheck Broken(DecalWadCheck check, std::string rule) {
   check.ok = false;
@@ -55,6 +92,7 @@ DecalWadCheck CheckDecalWad(const std::string& d) {
   if (size < kMiptexHeaderBytes) return Broken(check, "the lump is too small for a picture");
 
   const std::string lump = d.substr(lumpOffset, size);
+  check.lumpType = static_cast<uint8_t>(d[directory + 12]);
   const uint32_t width = U32(lump, 16), height = U32(lump, 20);
   if (width < 1 || width > 256 || height < 1 || height > 256)
     return Broken(check, "the picture is " + std::to_string(width) + " x " +
@@ -62,32 +100,41 @@ DecalWadCheck CheckDecalWad(const std::string& d) {
   check.width = static_cast<int>(width);
   check.height = static_cast<int>(height);
 
-  const uint64_t area = uint64_t{width} * height;
-  const uint64_t expected[4] = {kMiptexHeaderBytes, kMiptexHeaderBytes + area,
-                                kMiptexHeaderBytes + area * 5 / 4,
-                                kMiptexHeaderBytes + area * 21 / 16};
+  // The engine's sums, each quarter of the area a whole number.
+  const uint64_t pix = uint64_t{width} * height;
+  const uint64_t expected[4] = {kMiptexHeaderBytes, kMiptexHeaderBytes + pix,
+                                kMiptexHeaderBytes + pix + pix / 4,
+                                kMiptexHeaderBytes + pix + pix / 4 + pix / 16};
   for (int level = 0; level < 4; ++level) {
     if (U32(lump, 24 + 4 * level) != expected[level])
       return Broken(check, "mip level " + std::to_string(level) + " is not where it belongs");
   }
 
-  const uint64_t countAt = kMiptexHeaderBytes + area * 85 / 64;  // after the fourth level
+  const uint64_t countAt = expected[3] + pix / 64;  // after the fourth level
   if (countAt + 2 > size) return Broken(check, "the palette lies outside the lump");
   const uint16_t colours = U16(lump, countAt);
   if (colours > 256)
     return Broken(check, "the palette has " + std::to_string(colours) + " entries; at most 256");
   if (countAt + 2 + uint64_t{colours} * 3 > size)
     return Broken(check, "the palette lies outside the lump");
+  check.paletteCount = colours;
 
-  const size_t entry255 = countAt + 2 + 255 * 3;
-  check.colour = colours == 256 && lump[entry255] == 0 && lump[entry255 + 1] == 0 &&
-                 static_cast<uint8_t>(lump[entry255 + 2]) == 255;
-  if (check.width > kServerFriendlySide || check.height > kServerFriendlySide)
-    check.warnings.push_back("some servers refuse logos with a side over 64");
+  // All 256 entries, whatever the count; what lies past the lump's end is unknown.
+  const size_t paletteAt = countAt + 2;
+  check.palette.assign(kPaletteBytes, 0);
+  const size_t present = std::min<size_t>(kPaletteBytes, size - paletteAt);
+  std::memcpy(check.palette.data(), lump.data() + paletteAt, present);
+  const uint8_t* entry255 = check.palette.data() + kPaletteBytes - 3;
+  check.colour = entry255[0] == 0 && entry255[1] == 0 && entry255[2] == 255;
+  if (present < kPaletteBytes)
+    check.warnings.push_back(
+        "palette entry 255 lies past the lump's end, so the game reads whatever follows it "
+        "in memory and may take the logo for either kind");
+  AddKindRemarks(check);
+  AddSideNotes(check);
+
   check.indices.assign(lump.begin() + kMiptexHeaderBytes,
-                       lump.begin() + static_cast<std::ptrdiff_t>(kMiptexHeaderBytes + area));
-  check.palette.assign(lump.begin() + static_cast<std::ptrdiff_t>(countAt + 2),
-                       lump.begin() + static_cast<std::ptrdiff_t>(countAt + 2 + colours * 3u));
+                       lump.begin() + static_cast<std::ptrdiff_t>(kMiptexHeaderBytes + pix));
   check.ok = true;
   return check;
 }

@@ -84,7 +84,8 @@ void StoreOneColourLogo(const MakeWadState& state, const MakeWadView& view, TDib
 // Once the logo is stored: the lump script, the time, and the batch file.
 MakeWadOutcome FinishMakeWad(MakeWadState& state, const MakeWadView& view, BatchStart start,
                              uint32_t startTicks) {
-  const std::string scriptHeader = WriteLumpScript(state.lists, state.gameDir, state.boxes);
+  const std::string scriptHeader =
+      WriteLumpScript(state.lists, state.gameDir, state.boxes, state.kind);
   view.scriptWritten(scriptHeader);
 
   const uint32_t elapsed = GetTickCount() - startTicks;

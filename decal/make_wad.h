@@ -12,7 +12,8 @@
 //   height not one of them               "height must be divisible by 16!"
 //
 // A one-colour logo (state.kind) is stored as OneColourLogoOf the main picture, no
-// marker, no see-through count; a pure blue tint is moved off blue with a warning.
+// marker, no see-through count; a pure blue tint is moved off blue with a warning. Its
+// lump script has qlumpy write it as the game's options page does (WriteLumpScript).
 //
 // The colours of the stored picture follow state.colours (decal/logo_colours.h): the
 // reduction is the quantizer's, or the best palette's for LogoColours::Best; Classic

@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "decal/logo_colours.h"
+#include "decal/logo_kind.h"
 
 class TBitmap;
-
-enum class LogoKind { Colour, OneColour };
 
 // "colour" or "mono", in any letter case; nothing for another word.
 std::optional<LogoKind> LogoKindNamed(std::string_view name);

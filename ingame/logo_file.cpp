@@ -23,6 +23,7 @@ IndexedLogo LogoOfCheckedWad(const DecalWadCheck& check, const std::string& name
   logo.width = check.width;
   logo.height = check.height;
   logo.indices = check.indices;
+  // The 256 entries the engine reads, whatever the palette's count says.
   const int count = static_cast<int>(check.palette.size() / 3);
   logo.palette.palVersion = kPaletteVersion;
   logo.palette.palNumEntries = static_cast<uint16_t>(count);

@@ -1,5 +1,6 @@
-// A logo read from a file for the in-game look: a logo WAD (its picture and palette, once
-// it passes the game's rules, decal/decal_wad_check.h) or an 8-bit BMP (such as the
+// A logo read from a file for the in-game look: a logo WAD (its picture and the 256
+// palette entries the engine reads, once it passes the game's rules,
+// decal/decal_wad_check.h; either lump type) or an 8-bit BMP (such as the
 // "c:\mydecal\{new.bmp" a build stores), taken as the WAD our qlumpy would make of it
 // (wad_logo.h). The kind is told by the file's first bytes.
 #pragma once

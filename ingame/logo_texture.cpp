@@ -20,7 +20,8 @@ void Put(LookTexture& texture, size_t texel, Colour colour, int opacity) {
   out[3] = static_cast<uint8_t>(opacity);
 }
 
-// The see-through texels take the rounded average of their opaque neighbours' colours.
+// The see-through texels take the average of their opaque neighbours' colours, truncated
+// as the engine's is.
 void FillSeeThroughFromNeighbours(const IndexedLogo& logo, LookTexture& texture) {
   const int w = logo.width, h = logo.height;
   for (int y = 0; y < h; ++y) {
@@ -44,8 +45,7 @@ void FillSeeThroughFromNeighbours(const IndexedLogo& logo, LookTexture& texture)
       }
       if (count == 0) continue;
       Put(texture, texel,
-          {(sum.red + count / 2) / count, (sum.green + count / 2) / count,
-           (sum.blue + count / 2) / count},
+          {sum.red / count, sum.green / count, sum.blue / count},
           0);
     }
   }

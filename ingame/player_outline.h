@@ -12,6 +12,7 @@ inline constexpr LookRgb kPlayerOutlineColour{255, 224, 0};
 // world units.
 bool InsidePlayer(double x, double y);
 
-// Draws the outline with its feet on the picture's bottom edge and its left side at
-// screen column `left`, `scale` screen pixels a world unit.
-void DrawPlayerOutline(LookPicture& picture, int left, double scale);
+// Draws the outline with its feet on screen row `floor` (the row just below the lowest
+// pixel drawn) and its left side at screen column `left`, `scale` screen pixels a world
+// unit; either may lie off the picture, and only what the picture holds is drawn.
+void DrawPlayerOutline(LookPicture& picture, int left, int floor, double scale);

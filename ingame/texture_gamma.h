@@ -1,6 +1,6 @@
 // The renderer's texture gamma: every palette colour c (0..255) is drawn as
-// 255 * (c / 255) ^ (texGamma / gamma), rounded to the nearest whole value. With the
-// defaults (2.0 / 2.5) mid-tones come out brighter than the palette says.
+// 255 * (c / 255) ^ (texGamma / gamma), truncated to a whole value as the engine's table
+// is. With the defaults (2.0 / 2.5) mid-tones come out brighter than the palette says.
 #pragma once
 
 #include <array>

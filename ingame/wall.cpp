@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kMortarWidth = 2.0;
+constexpr int64_t kMortarWidth = 2;
 constexpr double kMortarShade = 0.55;
 constexpr double kBlockShadeSpread = 0.16;  // from 0.92 to 1.08 of the wall colour
 constexpr double kGrainSpread = 0.08;
@@ -20,9 +20,15 @@ double Hash(int64_t a, int64_t b) {
   return static_cast<double>(h >> 11) / 9007199254740992.0;
 }
 
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// A shaded channel (never below zero) rounded to the nearest whole value, at most 255.
 uint8_t Channel(double value) {
-  const double rounded = std::floor(value + 0.5);
-  return static_cast<uint8_t>(rounded < 0 ? 0 : rounded > 255 ? 255 : rounded);
+  const double rounded = value + 0.5;
+  return static_cast<uint8_t>(rounded >= 255.0 ? 255 : static_cast<int>(rounded));
 }
 
 LookRgb Shaded(LookRgb colour, double shade) {
@@ -31,26 +37,15 @@ LookRgb Shaded(LookRgb colour, double shade) {
 
 }  // namespace
 
-LookRgb WallColourAt(const LookSettings& settings, double worldX, double worldY) {
+LookRgb WallColourAt(const LookSettings& settings, int64_t unitX, int64_t unitY) {
   if (settings.wallPattern == WallPattern::Flat) return settings.wall;
-  const int64_t course = static_cast<int64_t>(std::floor(worldY / kBlockHeight));
-  const double offset = (course % 2 != 0) ? kBlockWidth / 2.0 : 0.0;
-  const double along = worldX + offset;
-  const int64_t block = static_cast<int64_t>(std::floor(along / kBlockWidth));
-  const double inX = along - static_cast<double>(block) * kBlockWidth;
-  const double inY = worldY - static_cast<double>(course) * kBlockHeight;
+  const int64_t course = FloorDiv(unitY, kBlockHeight);
+  const int64_t along = unitX + ((course % 2 != 0) ? kBlockWidth / 2 : 0);
+  const int64_t block = FloorDiv(along, kBlockWidth);
+  const int64_t inX = along - block * kBlockWidth;
+  const int64_t inY = unitY - course * kBlockHeight;
   if (inX < kMortarWidth || inY < kMortarWidth) return Shaded(settings.wall, kMortarShade);
   const double blockShade = 1.0 + kBlockShadeSpread * (Hash(block, course) - 0.5);
-  const double grain = 1.0 + kGrainSpread * (Hash(static_cast<int64_t>(std::floor(worldX)),
-                                                  static_cast<int64_t>(std::floor(worldY))) - 0.5);
+  const double grain = 1.0 + kGrainSpread * (Hash(unitX, unitY) - 0.5);
   return Shaded(settings.wall, blockShade * grain);
-}
-
-LookRgb LitBlend(const float* logo, LookRgb wall, double light) {
-  const float opacity = logo[3];
-  const float clear = 255.0f - opacity;
-  const auto blend = [&](float colour, uint8_t under) {
-    return Channel((colour * opacity + under * clear) / 255.0f * light);
-  };
-  return {blend(logo[0], wall.red), blend(logo[1], wall.green), blend(logo[2], wall.blue)};
 }

@@ -4,8 +4,8 @@
 # X display (or Qt's offscreen platform when xvfb-run is missing).
 #   scripts/screenshots.sh [BUILD_DIR] [OUT_DIR]
 # Defaults: build/release and build/screenshots. The pictures: OUT_DIR/splash.png,
-# mainform.png, locateform.png, locateform-unsafe.png, helpform.png, fagform.png and
-# aboutform.png.
+# mainform.png, locateform.png, locateform-unsafe.png, lookform.png, lookform-near.png,
+# helpform.png, fagform.png and aboutform.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/release}"

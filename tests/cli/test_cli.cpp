@@ -12,6 +12,7 @@
 
 #include "cli/cli_args.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/decal_wad_builder.h"
 #include "tests/support/little_endian.h"
 #include "tests/support/process.h"
 #include "tests/support/scratch_drive.h"
@@ -519,8 +520,9 @@ TEST_F(CliBuildTest, WarnsOfManySeeThroughPixelsInEveryColourWay) {
   EXPECT_NE(bad.err.find("--colours takes reduced, classic or best"), std::string::npos) << bad.err;
 }
 
-// One-colour logos: the WAD's palette is the grey ramp with the tint last, its pixels the
-// picture's brightness, and the game's rules take it as a one-colour logo.
+// One-colour logos, as the game's options page writes them: lump type 0x40 named "LOGO",
+// palette entries 0 to 254 black and the tint last, its pixels the picture's brightness;
+// the game's rules take it as a one-colour logo.
 TEST_F(CliBuildTest, BuildsAOneColourLogoOfThePicturesBrightness) {
   const auto colour = [](int x, int y) {
     return Rgb{static_cast<uint8_t>(x * 8), static_cast<uint8_t>(y * 5 + 3),
@@ -539,14 +541,16 @@ TEST_F(CliBuildTest, BuildsAOneColourLogoOfThePicturesBrightness) {
     EXPECT_EQ(r.err.find("cannot be pure blue") != std::string::npos, c.warned) << r.err;
     const std::string wadPath = (game_ / "cstrike" / "pldecal.wad").string();
     const std::vector<uint8_t> bytes = ReadBytes(wadPath);
-    const WadMiptex m = ReadWad3(std::string(bytes.begin(), bytes.end())).entries.at(0).miptex;
+    const WadEntry entry = ReadWad3(std::string(bytes.begin(), bytes.end())).entries.at(0);
+    EXPECT_EQ(entry.type, 0x40);
+    EXPECT_EQ(entry.name, "LOGO");
+    const WadMiptex& m = entry.miptex;
     ASSERT_EQ(m.width, 32u);
     ASSERT_EQ(m.height, 48u);
     ASSERT_EQ(m.paletteCount, 256);
     EXPECT_EQ(m.palette[255], c.stored) << c.tint;
     for (int i = 0; i < 255; ++i)
-      ASSERT_EQ(m.palette[static_cast<size_t>(i)],
-                (TestRgb{uint8_t(i), uint8_t(i), uint8_t(i)})) << "entry " << i;
+      ASSERT_EQ(m.palette[static_cast<size_t>(i)], (TestRgb{0, 0, 0})) << "entry " << i;
     for (int y = 0; y < 48; ++y)
       for (int x = 0; x < 32; ++x) {
         const Rgb p = colour(x, y);
@@ -556,6 +560,54 @@ TEST_F(CliBuildTest, BuildsAOneColourLogoOfThePicturesBrightness) {
     const ProcessResult check = RunProcess(kTool, {"check", wadPath});
     EXPECT_EQ(check.exitStatus, 0);
     EXPECT_NE(check.out.find(": ok (one-colour, 32 x 48, "), std::string::npos) << check.out;
+  }
+}
+
+// The game's menu makes a one-colour logo of a 64 x 64 grey picture; ours of the same
+// picture reads back through check and preview exactly as that one does. The menu's WAD
+// is written here byte by byte from the file layout.
+TEST_F(CliBuildTest, AOneColourLogoReadsBackAsTheGamesMenusOwn) {
+  TestPicture grey;
+  grey.width = grey.height = 64;
+  for (int i = 0; i < 256; ++i)
+    grey.palette.push_back({static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)});
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      grey.pixels.push_back(static_cast<uint8_t>(x < 8 ? 0 : (x * 5 + y * 3) % 256));
+  const std::string bmp = MakeBmp8(grey);
+  WriteBytes(Path("grey.bmp"), std::vector<uint8_t>(bmp.begin(), bmp.end()));
+  ProcessResult r = Build({Path("grey.bmp"), "--game", game_.string(), "--cs", "--kind", "mono",
+                           "--tint", "ff7818", "--wait"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const std::string ours = (game_ / "cstrike" / "pldecal.wad").string();
+
+  LogoWadSpec menu;
+  menu.width = menu.height = 64;
+  menu.indices = grey.pixels;
+  menu.palette.assign(256, {0, 0, 0});
+  menu.palette[255] = {255, 120, 24};
+  menu.type = 0x40;
+  menu.name = "LOGO";
+  const std::string menuWad = BuildLogoWad(menu);
+  WriteBytes(Path("menu.wad"), std::vector<uint8_t>(menuWad.begin(), menuWad.end()));
+
+  const ProcessResult oursChecked = RunProcess(kTool, {"check", ours});
+  const ProcessResult menuChecked = RunProcess(kTool, {"check", Path("menu.wad")});
+  ASSERT_EQ(oursChecked.exitStatus, 0) << oursChecked.out;
+  ASSERT_EQ(menuChecked.exitStatus, 0) << menuChecked.out;
+  EXPECT_EQ(oursChecked.out.substr(ours.size()), menuChecked.out.substr(Path("menu.wad").size()));
+  EXPECT_EQ(oursChecked.out, ours + ": ok (one-colour, 64 x 64, 6296 bytes)\n");
+
+  const std::vector<std::vector<std::string>> views = {
+      {}, {"--distance", "100", "--light", "0.4", "--margin", "20"}, {"--pot", "--distance", "2000"}};
+  for (const auto& options : views) {
+    std::vector<std::string> oursArgs = {"preview", ours, Path("ours.png")};
+    std::vector<std::string> menuArgs = {"preview", Path("menu.wad"), Path("menu.png")};
+    oursArgs.insert(oursArgs.end(), options.begin(), options.end());
+    menuArgs.insert(menuArgs.end(), options.begin(), options.end());
+    ASSERT_EQ(RunProcess(kTool, oursArgs).exitStatus, 0);
+    ASSERT_EQ(RunProcess(kTool, menuArgs).exitStatus, 0);
+    EXPECT_EQ(ReadBytes(Path("ours.png")), ReadBytes(Path("menu.png"))) << options.size();
   }
 }
 
@@ -693,6 +745,24 @@ TEST_F(CliSteamBuildTest, WritesTempdecalKeepsItInPlaceAndBacksUpThePlayersOwn) 
   EXPECT_EQ(second.err.find("kept as"), std::string::npos) << second.err;
 }
 
+// A one-colour logo bears the game's own lump name; the next build still knows it as
+// ours and replaces it without a backup.
+TEST_F(CliSteamBuildTest, AOneColourLogoKeptInPlaceIsKnownAsOurs) {
+  const fs::path csWad = steamGame_ / "cstrike/tempdecal.wad";
+  WriteBytes(Path("in.bmp"), PatternBmp(64, 64));
+  for (const char* tint : {"ff7818", "00a7ff"}) {
+    ProcessResult r = Build({Path("in.bmp"), "--game", steamGame_.string(), "--cs", "--kind",
+                             "mono", "--tint", tint});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("made cstrike/tempdecal.wad (64 x 64, one-colour)"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+    EXPECT_FALSE(Writable(csWad));
+    EXPECT_EQ(r.err.find("kept as"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(Backups().empty());
+}
+
 TEST_F(CliSteamBuildTest, AFileInAFolderSearchedFirstIsNamedInAWarning) {
   fs::create_directories(steamGame_ / "cstrike_hd");
   std::ofstream(steamGame_ / "cstrike_hd/tempdecal.wad") << "hides ours";
@@ -765,6 +835,24 @@ TEST_F(CliTest, CheckNamesEachFilesResult) {
       << bad.out;
   EXPECT_NE(bad.out.find(Path("none.wad") + ": the file cannot be read"), std::string::npos);
   EXPECT_EQ(RunProcess(kTool, {"check"}).exitStatus, 2);
+}
+
+// Notes follow a good file: sides the game's menu does not make, sides over 64; no
+// warning for either.
+TEST_F(CliTest, CheckNotesWhatIsUnusualButFine) {
+  const std::string small = BuildDecalWad(24, 24), large = BuildDecalWad(96, 128);
+  WriteBytes(Path("small.wad"), std::vector<uint8_t>(small.begin(), small.end()));
+  WriteBytes(Path("large.wad"), std::vector<uint8_t>(large.begin(), large.end()));
+  const ProcessResult r = RunProcess(kTool, {"check", Path("small.wad"), Path("large.wad")});
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.out, Path("small.wad") + ": ok (colour, 24 x 24, " + std::to_string(small.size()) +
+                       " bytes)\n" + Path("small.wad") +
+                       ": note: the game's own menu makes only sides of 16, 32, ..., 256; the "
+                       "engine takes 24 x 24 all the same\n" +
+                       Path("large.wad") + ": ok (colour, 96 x 128, " +
+                       std::to_string(large.size()) + " bytes)\n" + Path("large.wad") +
+                       ": note: a side over 64: only servers that turn on their limit for large "
+                       "logos (off by default) refuse it\n");
 }
 
 }  // namespace

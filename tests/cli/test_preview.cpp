@@ -66,23 +66,31 @@ TEST_F(CliPreview, AtTheDefaultsEachPixelIsTheFormulaOverMidGrey) {
 
 TEST_F(CliPreview, WithOptionsItIsTheWindowsPicture) {
   WriteHostFile(Path("logo.bmp"), MakeBmp8(MakeTestPicture(96, 48)));
-  ASSERT_EQ(Preview({Path("logo.bmp"), Path("look.png"), "--light", "0.6", "--distance", "1500",
-                     "--gamma", "1.8", "--texgamma", "2.2", "--pot", "--wall", "20a0Ff"})
-                .exitStatus,
-            0);
   ImageModules modules;
-  LookSettings settings;
-  settings.light = 0.6;
-  settings.distance = 1500;
-  settings.gamma = 1.8;
-  settings.texGamma = 2.2;
-  settings.powerOfTwo = true;
-  settings.wall = {0x20, 0xA0, 0xFF};
-  const LookPicture want = DrawInGameLook(ReadLogoFile(Path("logo.bmp")), settings);
-  const TestPng png = ReadTestPng(ReadHostFile(Path("look.png")));
-  EXPECT_EQ(png.width, want.width);
-  EXPECT_EQ(png.height, want.height);
-  EXPECT_EQ(png.rgb, want.rgb);
+  const IndexedLogo logo = ReadLogoFile(Path("logo.bmp"));
+  const struct {
+    std::vector<std::string> options;
+    LookSettings settings;
+  } cases[] = {
+      {{"--light", "0.6", "--distance", "1500", "--gamma", "1.8", "--texgamma", "2.2",
+        "--lightgamma", "3", "--pot", "--wall", "20a0Ff"},
+       {.light = 0.6, .distance = 1500, .gamma = 1.8, .texGamma = 2.2, .lightGamma = 3.0,
+        .powerOfTwo = true, .wall = {0x20, 0xA0, 0xFF}}},
+      // Magnified, and at Counter-Strike's fixed gammas.
+      {{"--distance", "100", "--gamma", "2.2", "--cs", "--margin", "8"},
+       {.distance = 100, .gamma = 2.2, .margin = 8}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {Path("logo.bmp"), Path("look.png")};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult r = Preview(args);
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const LookPicture want = DrawInGameLook(logo, c.settings);
+    const TestPng png = ReadTestPng(ReadHostFile(Path("look.png")));
+    EXPECT_EQ(png.width, want.width) << c.options[1];
+    EXPECT_EQ(png.height, want.height) << c.options[1];
+    EXPECT_EQ(png.rgb, want.rgb) << c.options[1];
+  }
 }
 
 TEST_F(CliPreview, BadValuesAndFilesAreRefusedClearly) {
@@ -94,10 +102,17 @@ TEST_F(CliPreview, BadValuesAndFilesAreRefusedClearly) {
       {{"--light", "1.5"}, "--light takes a number from 0 to 1, not \"1.5\""},
       {{"--light", "-0.1"}, "--light takes a number from 0 to 1"},
       {{"--light", "half"}, "--light takes a number from 0 to 1"},
-      {{"--distance", "-1"}, "--distance takes world units from 0 to 8192"},
-      {{"--distance", "1e9"}, "--distance takes world units from 0 to 8192"},
-      {{"--gamma", "0"}, "--gamma takes a number from 0.5 to 5"},
-      {{"--texgamma", "nan"}, "--texgamma takes a number from 0.5 to 5"},
+      {{"--distance", "-1"}, "--distance takes 0 or world units from 16 to 8192"},
+      {{"--distance", "1e9"}, "--distance takes 0 or world units from 16 to 8192"},
+      {{"--distance", "8"}, "--distance takes 0 or world units from 16 to 8192, not \"8\""},
+      {{"--gamma", "0"}, "--gamma takes a number from 1.8 to 3.0, the game's range, not \"0\""},
+      {{"--gamma", "1.79"}, "--gamma takes a number from 1.8 to 3.0"},
+      {{"--gamma", "5"}, "--gamma takes a number from 1.8 to 3.0"},
+      {{"--texgamma", "nan"}, "--texgamma takes a number from 1.8 to 3.0"},
+      {{"--texgamma", "3.01"}, "--texgamma takes a number from 1.8 to 3.0"},
+      {{"--lightgamma", "1"}, "--lightgamma takes a number from 1.8 to 3.0"},
+      {{"--cs", "--texgamma", "2.2"}, "--cs fixes --texgamma at 2.0 and --lightgamma at 2.5"},
+      {{"--lightgamma", "2", "--cs"}, "--cs fixes --texgamma at 2.0 and --lightgamma at 2.5"},
       {{"--wall", "12345"}, "--wall wants a colour as RRGGBB"},
       {{"--wall", "#12345"}, "--wall wants a colour as RRGGBB"},
       {{"--wall", "gg0000"}, "--wall wants a colour as RRGGBB"},

@@ -158,6 +158,22 @@ TEST_F(DecalBuild, NoBoxGivesAScriptThatBeginsWithTheEmptyLine) {
   EXPECT_EQ(ScriptFile(), "\r\n$loadbmp    \"C:\\mydecal\\{NEW.BMP\"\r\n{NEW  miptex -1 -1 -1 -1\r\n");
 }
 
+// A one-colour logo's script asks qlumpy for the game's own one-colour lump; the
+// template stays as it was for the next build.
+TEST_F(DecalBuild, AOneColourLogosScriptAsksForTheGamesOneColourLump) {
+  const DecalBoxes boxes{.cs = true};
+  EXPECT_EQ(WriteLumpScript(lists_, kGameDir, boxes, LogoKind::OneColour),
+            "$DEST    \"" + kCsWad + "\"");
+  EXPECT_EQ(ScriptFile(), CrLfLines({"$DEST    \"" + kCsWad + "\"", "",
+                                     "$loadbmp    \"C:\\mydecal\\{NEW.BMP\"", "$onecolour",
+                                     "LOGO  miptex -1 -1 -1 -1"}));
+  ExpectTemplateUnchangedAndListsEmpty();
+  WriteLumpScript(lists_, kGameDir, boxes);
+  EXPECT_EQ(ScriptFile(), CrLfLines({"$DEST    \"" + kCsWad + "\"", "",
+                                     "$loadbmp    \"C:\\mydecal\\{NEW.BMP\"",
+                                     "{NEW  miptex -1 -1 -1 -1"}));
+}
+
 TEST_F(DecalBuild, AnExistingSavedLogoFolderIsDeletedFirstOnlyWhenSaving) {
   std::filesystem::create_directories(drive_.OnC("My halflife QZD color logo"));
   BeginDecalBatch(lists_, {.save = true});

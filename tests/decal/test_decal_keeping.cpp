@@ -95,9 +95,40 @@ TEST_F(DecalKeeping, AFailedBackupStopsTheBuild) {
   EXPECT_THROW(BackUpPlayerDecal(game_ + "/cstrike/tempdecal.wad", "cstrike"), Exception);
 }
 
+// A one-colour logo bears the game's own lump name, "LOGO"; ours carries the builder's
+// mark after it, so a read-only logo of the game's menu is still the player's.
+TEST_F(DecalKeeping, OurOneColourLogoIsKnownByTheMarkAfterItsName) {
+  const struct {
+    const char* name;
+    std::string tail;
+    bool ours;
+  } cases[] = {
+      {"LOGO", "VEXILO", true},
+      {"LOGO", "", false},        // the game's own, made read-only by the player
+      {"LOGO", "VEXIL", false},
+      {"{LOGO", "VEXILO", false},
+      {"{NEW", "", true},         // a colour logo, and one-colour logos of earlier builds
+  };
+  for (const auto& c : cases) {
+    const std::string wad = game_ + "/cstrike/tempdecal.wad";
+    fs::remove(wad);
+    LogoWadSpec spec;
+    spec.type = 0x40;
+    spec.name = c.name;
+    spec.nameTail = c.tail;
+    WriteHostFile(wad, BuildLogoWad(spec));
+    EXPECT_FALSE(IsKeptVexiloDecal(wad)) << c.name << " " << c.tail << ": writable";
+    ASSERT_TRUE(MakeReadOnly(wad));
+    EXPECT_EQ(IsKeptVexiloDecal(wad), c.ours) << c.name << " " << c.tail;
+    EXPECT_EQ(BackUpPlayerDecal(wad, "cstrike").empty(), c.ours) << c.name << " " << c.tail;
+  }
+}
+
 TEST_F(DecalKeeping, ReportSaysWhatTheBatchFileLeft) {
   const std::string dosGame = HostToDosPath(game_);
-  WriteHostFile(game_ + "/cstrike/tempdecal.wad", BuildDecalWad(96, 128));
+  // An earlier one-colour logo, typed as a colour logo: worth a warning; its side over 64
+  // is the normal case and is not.
+  WriteHostFile(game_ + "/cstrike/tempdecal.wad", BuildDecalWad(96, 128, 255, 120, 24));
   fs::create_directories(game_ + "/valve");
   WriteHostFile(game_ + "/valve/tempdecal.wad", "broken");
   DecalBoxes boxes{.cs = true, .tfc = true, .hl = true, .edition = GameEdition::Steam};
@@ -105,9 +136,9 @@ TEST_F(DecalKeeping, ReportSaysWhatTheBatchFileLeft) {
   const DecalReport report = ReportDecals(dosGame, boxes, /*keepInPlace=*/true);
   EXPECT_FALSE(report.allMade);
   ASSERT_EQ(report.lines.size(), 4u);
-  EXPECT_EQ(report.lines[0], "made cstrike/tempdecal.wad (96 x 128, colour)");
-  EXPECT_EQ(report.lines[1], "warning: cstrike/tempdecal.wad: some servers refuse logos with a "
-                             "side over 64");
+  EXPECT_EQ(report.lines[0], "made cstrike/tempdecal.wad (96 x 128, one-colour)");
+  EXPECT_EQ(report.lines[1].rfind("warning: cstrike/tempdecal.wad: its lump type 0x43 says "
+                                  "colour logo", 0), 0u) << report.lines[1];
   EXPECT_EQ(report.lines[2], "not made tfc/tempdecal.wad: the folder " + game_ +
                                  "/tfc does not exist");
   EXPECT_NE(report.lines[3].find("valve/tempdecal.wad is not a logo the game uses"),

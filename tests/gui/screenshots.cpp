@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +121,12 @@ int main(int argc, char** argv) {
     m.lookbutton->click();
     Lookform->playerbox->setChecked(true);
     if (!Save(Lookform, out / "lookform.png")) status = 1;
+    // Up close, for Counter-Strike: magnified, texture and light gamma fixed.
+    m.cs->setChecked(true);
+    Lookform->distanceslider->setValue(2);
+    if (!Save(Lookform, out / "lookform-near.png")) status = 1;
+    Lookform->distanceslider->setValue(0);
+    m.cs->setChecked(false);
     Lookform->Hide();
 
     m.Helpbutton->click();

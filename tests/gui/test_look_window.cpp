@@ -10,7 +10,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
+#include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -113,8 +115,10 @@ TEST_F(LookWindow, EveryControlChangesThePicture) {
   } controls[] = {
       {"light", [&] { look.lightslider->setValue(40); }, [&] { look.lightslider->setValue(100); }},
       {"distance", [&] { look.distanceslider->setValue(30); }, [&] { look.distanceslider->setValue(0); }},
-      {"gamma", [&] { look.gammaedit->setValue(1.2); }, [&] { look.gammaedit->setValue(2.5); }},
+      {"magnified", [&] { look.distanceslider->setValue(2); }, [&] { look.distanceslider->setValue(0); }},
+      {"gamma", [&] { look.gammaedit->setValue(1.9); }, [&] { look.gammaedit->setValue(2.5); }},
       {"texgamma", [&] { look.texgammaedit->setValue(3.0); }, [&] { look.texgammaedit->setValue(2.0); }},
+
       {"pot", [&] { look.potbox->click(); }, [&] { look.potbox->click(); }},
       {"wall", [&] { look.wallbox->click(); }, [&] { look.wallbox->click(); }},
       {"player", [&] { look.playerbox->click(); }, [&] { look.playerbox->click(); }},
@@ -133,6 +137,19 @@ TEST_F(LookWindow, EveryControlChangesThePicture) {
     control.undo();
     EXPECT_EQ(look.Shown().rgb, start.rgb) << control.name << " undone";
   }
+  // The light gamma shows where the light is less than full.
+  look.lightslider->setValue(50);
+  const LookPicture halfLight = look.Shown();
+  look.lightgammaedit->setValue(1.8);
+  EXPECT_NE(look.Shown().rgb, halfLight.rgb) << "lightgamma";
+  EXPECT_EQ(look.Shown().rgb,
+            DrawInGameLook(WadLogoOf(LogoOfPicture(Mainform->fullimage->Picture().Bitmap(),
+                                                   LogoColours::Reduced)),
+                           look.Settings())
+                .rgb);
+  look.lightgammaedit->setValue(2.5);
+  look.lightslider->setValue(100);
+
   look.distanceslider->setValue(30);
   EXPECT_EQ(look.Settings().distance, 30 * 64);
   EXPECT_EQ(look.distancevalue->text(), "1920");
@@ -206,22 +223,47 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
     look.lightslider->setValue(70);
     look.distanceslider->setValue(16);
     look.gammaedit->setValue(2.2);
-    look.texgammaedit->setValue(1.8);
+    // The logo is for Counter-Strike, which fixes texture and light gamma.
+    EXPECT_FALSE(look.texgammaedit->isEnabled());
+    EXPECT_FALSE(look.lightgammaedit->isEnabled());
+    EXPECT_EQ(look.texgammaedit->value(), 2.0);
+    EXPECT_EQ(look.lightgammaedit->value(), 2.5);
     if (!look.potbox->isChecked()) look.potbox->click();
     if (look.wallbox->isChecked()) look.wallbox->click();
 
+    // vexilo-make preview of the stored picture with the window's settings at a distance.
     const std::string png = HostC("look.png");
-    const ProcessResult r = RunProcess(
-        std::string(VEXILO_BIN_DIR) + "/vexilo-make",
-        {"preview", HostC("mydecal\\{new.bmp"), png, "--light", "0.7", "--distance", "1024",
-         "--gamma", "2.2", "--texgamma", "1.8", "--pot", "--wall", "808080", "--margin",
-         std::to_string(kLookWindowMargin)});
+    const auto preview = [&](const char* distance) {
+      return RunProcess(std::string(VEXILO_BIN_DIR) + "/vexilo-make",
+                        {"preview", HostC("mydecal\\{new.bmp"), png, "--light", "0.7",
+                         "--distance", distance, "--gamma", "2.2", "--cs", "--pot", "--wall",
+                         "808080", "--margin", std::to_string(kLookWindowMargin)});
+    };
+    const ProcessResult r = preview("1024");
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     const TestPng written = ReadTestPng(ReadFileBytes(png));
     EXPECT_EQ(written.width, look.Shown().width);
     EXPECT_EQ(written.height, look.Shown().height);
     EXPECT_EQ(written.rgb, look.Shown().rgb) << (oneColour ? "one colour" : "colour");
     EXPECT_EQ(Displayed().rgb, look.Shown().rgb);
+
+    // Up close the PNG is the middle of the screen, the window the middle of that.
+    look.distanceslider->setValue(1);  // 64 units: ten screen pixels a logo pixel
+    const ProcessResult close = preview("64");
+    ASSERT_EQ(close.exitStatus, 0) << close.err;
+    const TestPng screen = ReadTestPng(ReadFileBytes(png));
+    const LookPicture& shown = look.Shown();
+    ASSERT_EQ(screen.width, kScreenWidth);
+    ASSERT_EQ(screen.height, kScreenHeight);
+    ASSERT_EQ(shown.width, look.lookimage->width());
+    ASSERT_EQ(shown.height, look.lookimage->height());
+    const int left = (kScreenWidth - shown.width) / 2, top = (kScreenHeight - shown.height) / 2;
+    for (int y = 0; y < shown.height; ++y)
+      ASSERT_TRUE(std::equal(&shown.rgb[static_cast<size_t>(y) * shown.width * 3],
+                             &shown.rgb[static_cast<size_t>(y + 1) * shown.width * 3],
+                             &screen.rgb[(static_cast<size_t>(y + top) * kScreenWidth + left) * 3]))
+          << "row " << y;
+    look.distanceslider->setValue(16);
   }
   Resize("64", "48");
   EXPECT_EQ(look.sourcelabel->text().toStdString(), SLookPicture) << "a resize ends the built logo";
@@ -241,6 +283,44 @@ TEST_F(LookWindow, FollowsTheTransparencyThreshold) {
   Mainform->AlphaThreshold1->trigger();
   EXPECT_NE(Lookform->Shown().rgb, half.rgb);
   EXPECT_EQ(Lookform->Shown().rgb, Expected().rgb);
+}
+
+// The gammas keep to the game's range: a value typed outside it is refused with a word
+// of why; Counter-Strike's box fixes texture and light gamma, and unticking frees them.
+TEST_F(LookWindow, TheGammasKeepToTheGamesRange) {
+  LoadFile("c:\\pics", "scene.bmp");
+  Mainform->lookbutton->click();
+  TLookform& look = *Lookform;
+  for (QDoubleSpinBox* edit : {look.gammaedit, look.texgammaedit, look.lightgammaedit}) {
+    EXPECT_EQ(edit->minimum(), kMinLookGamma);
+    EXPECT_EQ(edit->maximum(), kMaxLookGamma);
+    const double before = edit->value();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "5");
+    QTest::keyClick(edit, Qt::Key_Enter);
+    EXPECT_EQ(edit->value(), before);
+    EXPECT_EQ(look.gammanote->text().toStdString(), SLookGammaOutside);
+    edit->setValue(2.1);
+    EXPECT_TRUE(look.gammanote->text().isEmpty()) << "a good value clears the word";
+    edit->selectAll();
+    QTest::keyClicks(edit, "1");
+    QTest::keyClick(edit, Qt::Key_Enter);  // 1 might have become 1.9; left at 1, it is refused
+    EXPECT_EQ(edit->value(), 2.1);
+    EXPECT_EQ(look.gammanote->text().toStdString(), SLookGammaOutside);
+  }
+
+  look.texgammaedit->setValue(2.6);
+  Mainform->cs->click();
+  ASSERT_TRUE(Mainform->cs->isChecked());
+  EXPECT_EQ(look.texgammaedit->value(), kCounterStrikeTexGamma);
+  EXPECT_EQ(look.lightgammaedit->value(), kCounterStrikeLightGamma);
+  EXPECT_FALSE(look.texgammaedit->isEnabled());
+  EXPECT_EQ(look.Settings().texGamma, kCounterStrikeTexGamma);
+  EXPECT_EQ(look.Shown().rgb, Expected().rgb);
+  Mainform->cs->click();
+  EXPECT_TRUE(look.texgammaedit->isEnabled());
+  EXPECT_TRUE(look.lightgammaedit->isEnabled());
 }
 
 }  // namespace

@@ -9,9 +9,23 @@
 #include "decal/logo_colours.h"
 #include "ingame/look_settings.h"
 
-// 255 * (c / 255) ^ (texGamma / gamma), to the nearest whole value.
+// 255 * (c / 255) ^ (texGamma / gamma), truncated as the engine's table is.
 inline int ReferenceGamma(int c, double gamma, double texGamma) {
-  return static_cast<int>(std::lround(255.0 * std::pow(c / 255.0, texGamma / gamma)));
+  return static_cast<int>(255.0 * std::pow(c / 255.0, texGamma / gamma));
+}
+
+// The engine's light table at brightness 0: the light picks one of 1024 steps, each
+// 255 * step ^ (lightGamma / gamma), truncated.
+inline int ReferenceLight(double light, double gamma, double lightGamma) {
+  const int step = static_cast<int>(1023 * light);
+  return static_cast<int>(255 * std::pow(step / 1023.0, lightGamma / gamma));
+}
+
+// colour at opacity (0..255) over wall, in the light level's light, to the nearest whole
+// value; whole-number arithmetic up to the one rounding.
+inline int ReferenceLitOver(int colour, int opacity, int wall, int lightLevel) {
+  const long numerator = (colour * opacity + wall * (255L - opacity)) * lightLevel;
+  return static_cast<int>((2 * numerator + 65025) / (2 * 65025));
 }
 
 // colour at opacity (0..255) over wall, to the nearest whole value.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ingame/ingame_look.h"
 #include "ingame/player_outline.h"
@@ -13,11 +14,13 @@ TEST(Filtering, SeeThroughHolesShowNoBlueOrBlackFringe) {
   // Yellow with see-through holes (2 x 2 squares and a one-pixel line, each see-through
   // pixel beside an opaque one) over a grey wall: filtering may only mix yellow and grey,
   // so red and green never drop below the wall nor blue rise above it.
+  // (No square in the logo's corners: a see-through texel there has no opaque neighbour
+  // inside the logo, stays black, and the texture's wrap blends it in at the edge.)
   const IndexedLogo logo = OneColourWithHoles(64, 64, {255, 255, 0}, [](int x, int y) {
-    return (x % 6 < 2 && y % 5 < 2) || x == 40;
+    return (x >= 2 && y >= 2 && x % 6 < 2 && y % 5 < 2) || x == 40;
   });
   for (const bool powerOfTwo : {false, true}) {
-    for (const double distance : {0.0, 900.0, 1500.0, 2600.0, 6000.0}) {
+    for (const double distance : {0.0, 64.0, 300.0, 900.0, 1500.0, 2600.0, 6000.0}) {
       LookSettings settings;
       settings.distance = distance;
       settings.powerOfTwo = powerOfTwo;
@@ -43,7 +46,7 @@ TEST(Filtering, FarAwayACheckerboardBecomesItsAverage) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) logo.indices[static_cast<size_t>(y) * 64 + x] = (x + y) % 2;
   LookSettings settings;
-  settings.gamma = settings.texGamma = 1.0;
+  settings.gamma = settings.texGamma = 2.0;
   const LookPicture near = DrawInGameLook(logo, settings);
   EXPECT_EQ(near.At(0, 0), (LookRgb{0, 0, 0}));
   EXPECT_EQ(near.At(1, 0), (LookRgb{255, 255, 255}));
@@ -97,6 +100,44 @@ TEST(Filtering, ThePlayerStandsBesideTheLogoSeventyTwoUnitsTall) {
     settings.playerOutline = false;
     EXPECT_EQ(DrawInGameLook(logo, settings).height, std::lround(32 * scale));
   }
+}
+
+// Nearer than one logo pixel a screen pixel the logo is magnified bilinearly, and the
+// texture wraps at its edges as the engine's does: the first screen column blends the
+// logo's first column with its last.
+TEST(Filtering, UpCloseTheLogoIsMagnifiedBilinearlyAndWrapsAtItsEdges) {
+  IndexedLogo logo = TestLogo(4, 2, 0, 0, 255);
+  logo.indices = {1, 2, 3, 4, 5, 6, 7, 8};
+  const int colours[9][3] = {{}, {255, 0, 0}, {200, 40, 10}, {90, 90, 90}, {0, 0, 255},
+                             {250, 10, 0}, {0, 255, 0}, {60, 0, 180}, {0, 30, 240}};
+  for (int i = 1; i <= 8; ++i) SetEntry(logo, i, colours[i][0], colours[i][1], colours[i][2]);
+  LookSettings settings;
+  settings.distance = 160;  // 4 screen pixels a logo pixel
+  const LookPicture picture = DrawInGameLook(logo, settings);
+  ASSERT_EQ(picture.width, 16);
+  ASSERT_EQ(picture.height, 8);
+  const auto texel = [&](int x, int y, int k) {
+    const int wrappedX = (x % 4 + 4) % 4, wrappedY = (y % 2 + 2) % 2;
+    return ReferenceGamma(colours[logo.indices[static_cast<size_t>(wrappedY * 4 + wrappedX)]][k],
+                          2.5, 2.0);
+  };
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) {
+      // The pixel's centre in texels, less half a texel: REPEAT past either edge.
+      const double u = (x + 0.5) / 4 - 0.5, v = (y + 0.5) / 4 - 0.5;
+      const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+      const double fu = u - u0, fv = v - v0;
+      const LookRgb got = picture.At(x, y);
+      const int channels[3] = {got.red, got.green, got.blue};
+      for (int k = 0; k < 3; ++k) {
+        const double top = texel(u0, v0, k) * (1 - fu) + texel(u0 + 1, v0, k) * fu;
+        const double bottom = texel(u0, v0 + 1, k) * (1 - fu) + texel(u0 + 1, v0 + 1, k) * fu;
+        ASSERT_EQ(channels[k], static_cast<int>(std::floor(top * (1 - fv) + bottom * fv + 0.5)))
+            << x << ", " << y << " channel " << k;
+      }
+    }
+  EXPECT_GT(picture.At(0, 2).blue, 0) << "the last column's blue wraps into the first";
+  EXPECT_GT(picture.At(15, 2).red, 0) << "and the first column's red into the last";
 }
 
 }  // namespace

@@ -108,7 +108,9 @@ inline WadFile ReadWad3(const std::string& d) {
     e.pad = static_cast<uint16_t>(static_cast<uint8_t>(d[at + 14]) | static_cast<uint8_t>(d[at + 15]) << 8);
     e.name = Name16(d, at + 16);
     Need(e.offset >= 12 && e.diskSize >= 0, "entry " + e.name);
-    if (e.type == 0x43) e.miptex = ReadMiptex(d, static_cast<size_t>(e.offset), static_cast<size_t>(e.diskSize));
+    // 0x43 miptex; 0x40 a one-colour logo as the game writes one, laid out the same way.
+    if (e.type == 0x43 || e.type == 0x40)
+      e.miptex = ReadMiptex(d, static_cast<size_t>(e.offset), static_cast<size_t>(e.diskSize));
     wad.entries.push_back(std::move(e));
   }
   return wad;

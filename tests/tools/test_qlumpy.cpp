@@ -215,6 +215,47 @@ TEST_F(Qlumpy, ADecalWithoutPureBlueIsOneColourAndKeepsItsPalette) {
         << "level " << level << ": index 255 is an opacity, not a hole";
 }
 
+// $onecolour: the lump as the game's options page writes a one-colour logo, type 0x40,
+// with our builder's mark after its name; the picture's indices are opacities.
+TEST_F(Qlumpy, OneColourLumpsAreWrittenAsTheGamesMenuWritesThem) {
+  TestPicture picture = MakeTestPicture(32, 16, 9);
+  for (int i = 0; i < 255; ++i)
+    picture.palette[static_cast<size_t>(i)] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                                               static_cast<uint8_t>(i)};
+  picture.palette[255] = {255, 120, 24};
+  Picture("{new.bmp", MakeBmp8(picture));
+  ASSERT_EQ(Run("$DEST \"c:\\work\\out.wad\"\n$loadbmp \"c:\\work\\{new.bmp\"\n$ONECOLOUR\n"
+                "LOGO miptex -1 -1 -1 -1\n")
+                .exitStatus,
+            0);
+  const std::string bytes = ReadHostFile(drive_.OnC("work/out.wad"));
+  const WadFile wad = ReadWad3(bytes);
+  const WadEntry& e = wad.entries.at(0);
+  EXPECT_EQ(e.type, 0x40);
+  EXPECT_EQ(e.name, "LOGO");
+  EXPECT_EQ(bytes.substr(static_cast<size_t>(wad.directoryOffset) + 16, 16),
+            std::string("LOGO\0VEXILO\0\0\0\0\0", 16));
+  const WadMiptex& m = e.miptex;
+  EXPECT_EQ(m.name, "LOGO");
+  ASSERT_EQ(m.paletteCount, 256);
+  for (size_t i = 0; i < 255; ++i) ASSERT_EQ(m.palette[i], (TestRgb{0, 0, 0})) << "entry " << i;
+  EXPECT_EQ(m.palette[255], (TestRgb{255, 120, 24}));
+  EXPECT_EQ(m.mips[0], picture.pixels);
+  for (int level = 1; level < 4; ++level) {
+    const int scale = 1 << level, w = 32 / scale, h = 16 / scale;
+    ASSERT_EQ(m.mips[level].size(), static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int sum = 0;
+        for (int dy = 0; dy < scale; ++dy)
+          for (int dx = 0; dx < scale; ++dx)
+            sum += picture.pixels[static_cast<size_t>((y * scale + dy) * 32 + x * scale + dx)];
+        ASSERT_EQ(m.mips[level][static_cast<size_t>(y * w + x)], sum / (scale * scale))
+            << "level " << level << " (" << x << ", " << y << "): the mean opacity, truncated";
+      }
+  }
+}
+
 TEST_F(Qlumpy, MaskedMipPixelIs255OnlyWhereMostOfTheBlockIs255) {
   // 16 x 16, level 2 looks at 4 x 4 blocks. Block 0: 9 masked pixels; block 1: 8
   // masked pixels and 8 of three colours whose mean lies nearest to pure blue, which the
@@ -313,6 +354,8 @@ const ErrorCase kErrors[] = {
      "No picture is loaded"},
     {"unknown_command", "", "$DEST \"c:\\work\\out.wad\"\n$wibble 1\n", 2, "Unknown command $wibble"},
     {"unknown_lump_type", Bmp8(16, 16), kLoad + "P qpic\n", 3, "Unknown lump type qpic"},
+    {"onecolour_with_a_word", Bmp8(16, 16), kLoad + "$onecolour red\n", 3,
+     "$onecolour takes nothing after it"},
     {"unclosed_quote", "", "$DEST \"c:\\work\\out.wad\n", 1, "A quoted text is not closed"},
     {"name_too_long", Bmp8(16, 16), kLoad + "ABCDEFGHIJKLMNOP miptex\n", 3, "must have 1 to 15 characters"},
     {"bad_number", Bmp8(16, 16), kLoad + "P miptex 0 0 abc 16\n", 3, "'abc' is not a valid integer value"},

@@ -20,6 +20,7 @@ struct ScriptState {
   int destinationLine = 0;
   std::optional<IndexedPicture> picture;
   bool masked = false;
+  bool oneColour = false;  // $onecolour: the lumps that follow are one-colour logos
   std::vector<WadLump> lumps;
 };
 
@@ -56,6 +57,9 @@ void RunLine(ScriptState& state, const std::vector<std::string>& words, int line
     state.picture = LoadIndexedBmp(ResolvePath(state, words[1]));
     state.masked =
         ExtractFileName(words[1]).starts_with('{') && ApplyDecalMask(*state.picture);
+  } else if (SameText(first, "$onecolour")) {
+    if (words.size() != 1) throw Exception("$onecolour takes nothing after it");
+    state.oneColour = true;
   } else if (first.starts_with('$')) {
     throw Exception("Unknown command " + first);
   } else if (words.size() >= 2 && SameText(words[1], "miptex")) {
@@ -68,7 +72,11 @@ void RunLine(ScriptState& state, const std::vector<std::string>& words, int line
                       ParseNumber(words[5])};
     for (const WadLump& lump : state.lumps)
       if (SameText(lump.name, first)) throw Exception("The lump " + first + " is named twice");
-    state.lumps.push_back(WadLump{first, BuildMiptexLump(*state.picture, first, rect, state.masked)});
+    if (state.oneColour)
+      state.lumps.push_back(WadLump{first, BuildOneColourLump(*state.picture, first, rect),
+                                    kWadTypeOneColourLogo, /*marked=*/true});
+    else
+      state.lumps.push_back(WadLump{first, BuildMiptexLump(*state.picture, first, rect, state.masked)});
   } else {
     throw Exception(words.size() >= 2 ? "Unknown lump type " + words[1]
                                       : "Unknown command " + first);

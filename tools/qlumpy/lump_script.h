@@ -4,6 +4,11 @@
 //   $loadbmp "path"           loads an uncompressed 8-bit BMP; a file name that begins
 //                             with '{' makes it a masked decal (see ApplyDecalMask),
 //                             or a one-colour decal when its palette has no pure blue
+//   $onecolour                the lumps after it are one-colour logos as the game's
+//                             multiplayer options page writes them: type 0x40, the
+//                             picture's indices as opacities, palette entries 0 to 254
+//                             black and 255 the picture's entry 255 (miptex_lump.h),
+//                             with our builder's mark after the name (wad3_file.h)
 //   NAME miptex x y w h       adds a miptex lump cut from the loaded picture; -1 means
 //                             the whole picture; "NAME miptex" alone takes all of it
 //

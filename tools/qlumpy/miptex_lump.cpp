@@ -68,8 +68,15 @@ std::vector<uint8_t> ReduceMipLevel(const std::vector<uint8_t>& full, int width,
   return out;
 }
 
-std::vector<uint8_t> BuildMiptexLump(const IndexedPicture& picture, const std::string& name,
-                                     const LumpRect& rect, bool masked) {
+namespace {
+
+// The rectangle's pixels (level 0), after checking the name and the rectangle.
+struct CutPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> level0;
+};
+
+CutPicture CutLump(const IndexedPicture& picture, const std::string& name, const LumpRect& rect) {
   if (name.empty() || name.size() >= kMiptexNameSize)
     throw Exception("The lump name \"" + name + "\" must have 1 to 15 characters");
   for (int field : {rect.x, rect.y, rect.width, rect.height})
@@ -87,34 +94,80 @@ std::vector<uint8_t> BuildMiptexLump(const IndexedPicture& picture, const std::s
     throw Exception("The lump size " + IntToStr(width) + " x " + IntToStr(height) +
                     " is not a multiple of 16 from 16 to 256");
 
-  std::vector<uint8_t> level0(static_cast<size_t>(width) * static_cast<size_t>(height));
+  CutPicture cut{width, height,
+                 std::vector<uint8_t>(static_cast<size_t>(width) * static_cast<size_t>(height))};
   for (int row = 0; row < height; ++row)
-    std::memcpy(level0.data() + static_cast<size_t>(row) * static_cast<size_t>(width),
+    std::memcpy(cut.level0.data() + static_cast<size_t>(row) * static_cast<size_t>(width),
                 picture.pixels.data() + static_cast<size_t>(y + row) * static_cast<size_t>(picture.width) +
                     static_cast<size_t>(x),
                 static_cast<size_t>(width));
+  return cut;
+}
 
+// The lump's bytes: header, the four levels (level 0 first), the palette, padding.
+std::vector<uint8_t> AssembleLump(const std::string& name, const CutPicture& cut,
+                                  const std::array<std::vector<uint8_t>, kMipLevels>& levels,
+                                  const std::array<RgbColor, 256>& palette) {
   std::vector<uint8_t> lump(40);
   const std::string upper = UpperCase(name);
   std::memcpy(lump.data(), upper.data(), upper.size());
-  PutU32(lump, 16, static_cast<uint32_t>(width));
-  PutU32(lump, 20, static_cast<uint32_t>(height));
+  PutU32(lump, 16, static_cast<uint32_t>(cut.width));
+  PutU32(lump, 20, static_cast<uint32_t>(cut.height));
   for (int level = 0; level < kMipLevels; ++level) {
     PutU32(lump, 24 + 4 * static_cast<size_t>(level), static_cast<uint32_t>(lump.size()));
-    if (level == 0) {
-      lump.insert(lump.end(), level0.begin(), level0.end());
-    } else {
-      const auto reduced = ReduceMipLevel(level0, width, height, level, picture.palette, masked);
-      lump.insert(lump.end(), reduced.begin(), reduced.end());
-    }
+    const std::vector<uint8_t>& pixels = levels[static_cast<size_t>(level)];
+    lump.insert(lump.end(), pixels.begin(), pixels.end());
   }
   lump.push_back(0x00);  // palette count 256, little-endian
   lump.push_back(0x01);
-  for (const RgbColor& c : picture.palette) {
+  for (const RgbColor& c : palette) {
     lump.push_back(c.red);
     lump.push_back(c.green);
     lump.push_back(c.blue);
   }
   while (lump.size() % 4 != 0) lump.push_back(0);
   return lump;
+}
+
+// Level `level` of a one-colour logo: the truncated mean of each block's indices.
+std::vector<uint8_t> OpacityMipLevel(const CutPicture& cut, int level) {
+  const int scale = 1 << level;
+  const int outWidth = cut.width / scale, outHeight = cut.height / scale;
+  std::vector<uint8_t> out(static_cast<size_t>(outWidth) * static_cast<size_t>(outHeight));
+  for (int oy = 0; oy < outHeight; ++oy) {
+    for (int ox = 0; ox < outWidth; ++ox) {
+      int sum = 0;
+      for (int y = oy * scale; y < (oy + 1) * scale; ++y)
+        for (int x = ox * scale; x < (ox + 1) * scale; ++x)
+          sum += cut.level0[static_cast<size_t>(y) * static_cast<size_t>(cut.width) + static_cast<size_t>(x)];
+      out[static_cast<size_t>(oy) * static_cast<size_t>(outWidth) + static_cast<size_t>(ox)] =
+          static_cast<uint8_t>(sum / (scale * scale));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildMiptexLump(const IndexedPicture& picture, const std::string& name,
+                                     const LumpRect& rect, bool masked) {
+  CutPicture cut = CutLump(picture, name, rect);
+  std::array<std::vector<uint8_t>, kMipLevels> levels;
+  for (int level = 1; level < kMipLevels; ++level)
+    levels[static_cast<size_t>(level)] =
+        ReduceMipLevel(cut.level0, cut.width, cut.height, level, picture.palette, masked);
+  levels[0] = cut.level0;
+  return AssembleLump(name, cut, levels, picture.palette);
+}
+
+std::vector<uint8_t> BuildOneColourLump(const IndexedPicture& picture, const std::string& name,
+                                        const LumpRect& rect) {
+  const CutPicture cut = CutLump(picture, name, rect);
+  std::array<std::vector<uint8_t>, kMipLevels> levels;
+  levels[0] = cut.level0;
+  for (int level = 1; level < kMipLevels; ++level)
+    levels[static_cast<size_t>(level)] = OpacityMipLevel(cut, level);
+  std::array<RgbColor, 256> palette{};  // black
+  palette[kMaskIndex] = picture.palette[kMaskIndex];
+  return AssembleLump(name, cut, levels, palette);
 }

@@ -1,5 +1,7 @@
 // The miptex lump: one picture with its four mip levels and its palette, as a WAD3
-// file holds it (little-endian throughout).
+// file holds it (little-endian throughout). A one-colour logo is laid out the same way,
+// with the palette the game's multiplayer options page writes for one (see
+// BuildOneColourLump).
 //
 //   offset  size        field
 //   0       16          name, zero-padded (at most 15 characters)
@@ -45,3 +47,11 @@ std::vector<uint8_t> ReduceMipLevel(const std::vector<uint8_t>& full, int width,
 // is not a multiple of 16 from 16 to 256.
 std::vector<uint8_t> BuildMiptexLump(const IndexedPicture& picture, const std::string& name,
                                      const LumpRect& rect, bool masked);
+
+// A one-colour logo as the game's multiplayer options page writes one: level 0 the cut
+// picture's indices (each an opacity, 0 see-through to 255 opaque), levels 1 to 3 the
+// means of the indices of each block, truncated as the engine's own mipmaps are; palette
+// entries 0 to 254 black and entry 255 the picture's entry 255 (the logo's colour). The
+// same refusals as BuildMiptexLump.
+std::vector<uint8_t> BuildOneColourLump(const IndexedPicture& picture, const std::string& name,
+                                        const LumpRect& rect);

@@ -34,13 +34,16 @@ std::vector<uint8_t> BuildWad3(const std::vector<WadLump>& lumps) {
     AppendU32(out, offsets[i]);
     AppendU32(out, size);  // on disk
     AppendU32(out, size);  // in memory: never compressed
-    out.push_back(kWadTypeMiptex);
+    out.push_back(lumps[i].type);
     out.push_back(0);  // compression
     out.push_back(0);  // pad
     out.push_back(0);
     char name[16] = {};
     const std::string upper = UpperCase(lumps[i].name.substr(0, 15));
     std::memcpy(name, upper.data(), upper.size());
+    const size_t mark = std::strlen(kBuilderMark);
+    if (lumps[i].marked && upper.size() + 1 + mark <= sizeof name)
+      std::memcpy(name + upper.size() + 1, kBuilderMark, mark);
     out.insert(out.end(), name, name + 16);
   }
   for (int i = 0; i < 4; ++i) out[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(directory >> (8 * i));
