@@ -18,6 +18,7 @@
 
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "decal/decal_keeping.h"
 #include "hpk/cache_edit.h"
 #include "hpk/cache_logo.h"
 #include "hpk/logo_cache.h"
@@ -157,6 +158,8 @@ void RunHpkRemove(const std::vector<std::string>& args) {
     std::printf("removed %s (%s)\n", EntryName(ref.index).c_str(), Md5Hex(ref.md5).c_str());
   if (!removal.backupPath.empty())
     std::printf("the old cache is kept as %s\n", removal.backupPath.c_str());
+  else
+    std::printf("a copy of the old cache was already in %s\n", DecalBackupFolder().c_str());
   if (removal.fileDeleted)
     std::printf("no entry is left, so %s is deleted\n", parsed.positional[0].c_str());
   std::fflush(stdout);

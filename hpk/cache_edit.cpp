@@ -102,19 +102,26 @@ CacheRemoval RemoveCacheEntries(const std::string& path, const std::vector<Cache
 
   struct stat info {};
   const bool hadMode = ::stat(bytes.HostPath().c_str(), &info) == 0;
-  result.backupPath = BackUpFile(bytes.HostPath(), ModOf(bytes.HostPath()));
+  const std::string& host = bytes.HostPath();
   if (kept.empty()) {
-    if (::unlink(bytes.HostPath().c_str()) != 0)
-      throw Exception("Cannot delete " + bytes.HostPath() + ": " + std::strerror(errno));
+    // The folder must let the file go before a backup is worth making.
+    if (::access(HostFolderOf(host).c_str(), W_OK) != 0)
+      throw Exception("Cannot delete " + host + ": " + std::strerror(errno));
+    result.backupPath = BackUpFile(host, ModOf(host));
+    if (::unlink(host.c_str()) != 0)
+      throw Exception("Cannot delete " + host + ": " + std::strerror(errno));
     result.fileDeleted = true;
     return result;
   }
-  LogoCacheWriter writer(bytes.HostPath());
+  // The new cache's temporary file first, so that a folder that refuses it stops the
+  // removal before the backup.
+  LogoCacheWriter writer(host);
+  result.backupPath = BackUpFile(host, ModOf(host));
   for (size_t i : kept) {
     const CacheEntry& entry = cache.entries[i];
     writer.Add(entry.record, bytes.Read(entry.offset, entry.length));
   }
   writer.Commit();
-  if (hadMode) ::chmod(bytes.HostPath().c_str(), info.st_mode & 07777);
+  if (hadMode) ::chmod(host.c_str(), info.st_mode & 07777);
   return result;
 }

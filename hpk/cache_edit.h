@@ -37,7 +37,8 @@ struct CacheEntryRef {
 };
 
 struct CacheRemoval {
-  std::string backupPath;  // the copy of the old cache; empty when one was kept before
+  // The copy of the old cache; empty when the backup folder held one of the same bytes.
+  std::string backupPath;
   size_t removed = 0;
   bool fileDeleted = false;  // every entry went, so the file did
 };

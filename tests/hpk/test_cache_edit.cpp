@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +151,21 @@ TEST_F(CacheFiles, RemovalRefusesBeforeWritingAnything) {
     EXPECT_EQ(ReadHostFile(path_), c.bytes) << c.name;
     EXPECT_TRUE(Backups().empty()) << c.name;
   }
+}
+
+TEST_F(CacheFiles, AFolderThatRefusesTheNewCacheStopsTheRemovalBeforeTheBackup) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+  const BuiltCache built = BuildLogoCache(ThreeLogos());
+  WriteHostFile(path_, built.bytes);
+  const std::string folder = fs::path(path_).parent_path().string();
+  ::chmod(folder.c_str(), 0555);
+  for (const std::vector<CacheEntryRef>& refs :
+       {std::vector<CacheEntryRef>{Ref(built, 0)}, {Ref(built, 0), Ref(built, 1), Ref(built, 2)}}) {
+    EXPECT_THROW(RemoveCacheEntries(path_, refs), Exception);
+    EXPECT_TRUE(Backups().empty());
+  }
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(ReadHostFile(path_), built.bytes);
 }
 
 TEST_F(CacheFiles, TheWriterRefusesWhatTheGameWouldNotRead) {
