@@ -6,9 +6,7 @@
 //   entries of garbage, and a 2 GB file of holes whose directory claims 16384 lumps of
 //   128 KiB. Goal: under 1 s and 100 MB (max_rss_mb, the process's peak).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -55,18 +53,7 @@ size_t CheckAll(const CacheBytes& bytes) {
 }
 
 void HostileGarbage(benchmark::State& state) {
-  std::string bytes = std::string("HPAK", 4) + std::string(8, '\0');
-  le::Put32(bytes, 4, 1);
-  bytes += std::string(65536, 'z');
-  const size_t directory = bytes.size();
-  le::Put32(bytes, 8, static_cast<uint32_t>(directory));
-  bytes += std::string(4, '\0');
-  le::Put32(bytes, directory, 32768);
-  uint32_t seed = 1;
-  for (size_t i = 0; i < 32768 * 144; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    bytes += static_cast<char>(seed >> 24);
-  }
+  const std::string bytes = GarbageCache(32768, 65536);
   const ScratchDrive drive;
   const std::string path = drive.Base() + "/custom.hpk";
   WriteHostFile(path, bytes);
@@ -79,26 +66,10 @@ void HostileSparse(benchmark::State& state) {
   const ScratchDrive drive;
   const std::string path = drive.Base() + "/custom.hpk";
   constexpr uint32_t kLumps = 16384, kLump = 131072;
-  const uint64_t directory = 12 + uint64_t{kLumps} * kLump;
-  std::string header = std::string("HPAK", 4) + std::string(8, '\0');
-  le::Put32(header, 4, 1);
-  le::Put32(header, 8, static_cast<uint32_t>(directory));
-  std::string table(4 + 144 * size_t{kLumps}, '\0');
-  le::Put32(table, 0, kLumps);
-  for (uint32_t i = 0; i < kLumps; ++i) {
-    const size_t at = 4 + 144 * size_t{i};
-    le::Put32(table, at + 64, 3);
-    le::Put32(table, at + 72, kLump);
-    le::Put32(table, at + 136, 12 + i * kLump);
-    le::Put32(table, at + 140, kLump);
-  }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0 || ::pwrite(fd, header.data(), header.size(), 0) < 0 ||
-      ::pwrite(fd, table.data(), table.size(), static_cast<off_t>(directory)) < 0) {
+  if (!WriteSparseCache(path, kLumps, kLump, 12 + uint64_t{kLumps} * kLump)) {
     state.SkipWithError("cannot write the sparse file");
     return;
   }
-  ::close(fd);
   for (auto _ : state) benchmark::DoNotOptimize(CheckAll(CacheFileBytes(path)));
   state.counters["max_rss_mb"] = PeakMegabytes();
 }

@@ -3,9 +3,6 @@
 // handled from their header and directory without reading what they claim.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -252,18 +249,7 @@ TEST(LogoCacheTest, WarnsOfWhatKeepsNoEntryFromBeingRead) {
 // ---- Hostile caches: handled from the header and directory ---------------------------
 
 TEST(LogoCacheTest, ThirtyTwoThousandEntriesOfGarbageAreAllBrokenAfterFewReads) {
-  std::string bytes = std::string("HPAK", 4) + std::string(8, '\0');
-  le::Put32(bytes, 4, 1);
-  bytes += std::string(4096, 'z');
-  const size_t directory = bytes.size();
-  le::Put32(bytes, 8, static_cast<uint32_t>(directory));
-  bytes += std::string(4, '\0');
-  le::Put32(bytes, directory, 32768);
-  uint32_t state = 1;
-  for (size_t i = 0; i < 32768 * 144; ++i) {
-    state = state * 1664525u + 1013904223u;
-    bytes += static_cast<char>(state >> 24);
-  }
+  const std::string bytes = GarbageCache(32768, 4096);
   const CacheMemoryBytes memory(bytes);
   const CountingBytes counting(memory);
   const LogoCache cache = ReadLogoCache(counting);
@@ -280,25 +266,7 @@ TEST(LogoCacheTest, ASparseTwoGigabyteCacheIsReadFromItsDirectoryAndFirstBytes) 
   const std::string path = drive.Base() + "/custom.hpk";
   constexpr uint32_t kLumps = 16384, kLump = 131072;
   const uint64_t directory = 12 + uint64_t{kLumps} * kLump - 4096;  // the last lump pokes in: broken
-  std::string header = std::string("HPAK", 4) + std::string(8, '\0');
-  le::Put32(header, 4, 1);
-  le::Put32(header, 8, static_cast<uint32_t>(directory));
-  std::string table(4 + 144 * size_t{kLumps}, '\0');
-  le::Put32(table, 0, kLumps);
-  for (uint32_t i = 0; i < kLumps; ++i) {
-    const size_t at = 4 + 144 * size_t{i};
-    le::Put32(table, at + 64, 3);
-    le::Put32(table, at + 72, kLump);
-    le::Put32(table, at + 136, 12 + i * kLump);
-    le::Put32(table, at + 140, kLump);
-  }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::pwrite(fd, header.data(), header.size(), 0), static_cast<ssize_t>(header.size()));
-  ASSERT_EQ(::pwrite(fd, table.data(), table.size(), static_cast<off_t>(directory)),
-            static_cast<ssize_t>(table.size()));
-  ::close(fd);
-
+  ASSERT_TRUE(WriteSparseCache(path, kLumps, kLump, directory));
   const CacheFileBytes file(path);
   ASSERT_GT(file.Size(), uint64_t{2} << 30);
   const CountingBytes counting(file);
@@ -310,7 +278,7 @@ TEST(LogoCacheTest, ASparseTwoGigabyteCacheIsReadFromItsDirectoryAndFirstBytes) 
     ASSERT_EQ(verdict.brokenRule, "the lump is not a logo WAD: it does not start with \"WAD3\"");
     ASSERT_FALSE(verdict.lumpRead);
   }
-  EXPECT_LT(counting.read, table.size() + 12 + 4 * kLumps + 4);
+  EXPECT_LT(counting.read, 12 + 4 + 144 * kLumps + 4 * kLumps + 4);
 }
 
 TEST(LogoCacheTest, AFileThatIsNoRegularFileIsNotOpened) {

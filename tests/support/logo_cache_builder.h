@@ -7,6 +7,9 @@
 // lump's offset and length. Entries sorted by MD5, as the game keeps them.
 #pragma once
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -73,4 +76,49 @@ inline std::string SeededLogoWad(uint32_t width, uint32_t height, uint8_t seed,
   for (size_t i = 0; i < size_t{width} * height; ++i)
     wad[layout.lumpOffset + 40 + i] = static_cast<char>((i * 7 + seed * 13) % 251);
   return wad;
+}
+
+// Hostile caches. A header ("HPAK", version 1) before `data` bytes of 'z', then a
+// directory of `count` entries of pseudo-random garbage.
+inline std::string GarbageCache(uint32_t count, size_t data) {
+  std::string bytes = std::string("HPAK", 4) + std::string(8, '\0');
+  le::Put32(bytes, 4, 1);
+  bytes += std::string(data, 'z');
+  const size_t directory = bytes.size();
+  le::Put32(bytes, 8, static_cast<uint32_t>(directory));
+  bytes += std::string(4, '\0');
+  le::Put32(bytes, directory, count);
+  uint32_t state = 1;
+  for (size_t i = 0; i < size_t{count} * 144; ++i) {
+    state = state * 1664525u + 1013904223u;
+    bytes += static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+// A file of holes: the header, and at `directory` a directory whose `count` entries each
+// claim a logo of `lumpBytes` bytes (type 3, download size alike), packed from offset
+// 12. Only the header and the directory take room on the disk. False when the file
+// cannot be written.
+inline bool WriteSparseCache(const std::string& path, uint32_t count, uint32_t lumpBytes,
+                             uint64_t directory) {
+  std::string header = std::string("HPAK", 4) + std::string(8, '\0');
+  le::Put32(header, 4, 1);
+  le::Put32(header, 8, static_cast<uint32_t>(directory));
+  std::string table(4 + 144 * size_t{count}, '\0');
+  le::Put32(table, 0, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t at = 4 + 144 * size_t{i};
+    le::Put32(table, at + 64, 3);
+    le::Put32(table, at + 72, lumpBytes);
+    le::Put32(table, at + 136, static_cast<uint32_t>(12 + uint64_t{i} * lumpBytes));
+    le::Put32(table, at + 140, lumpBytes);
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok =
+      ::pwrite(fd, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()) &&
+      ::pwrite(fd, table.data(), table.size(), static_cast<off_t>(directory)) ==
+          static_cast<ssize_t>(table.size());
+  return ::close(fd) == 0 && ok;
 }
