@@ -1,5 +1,6 @@
 #include "app/project1.h"
 
+#include "app/logo_cache_form.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
@@ -17,4 +18,5 @@ void CreateProgramWindows(TApplication& application) {
   application.CreateForm(fagform);
   application.CreateForm(aboutform);
   application.CreateForm(Lookform);
+  application.CreateForm(LogoCacheform);
 }

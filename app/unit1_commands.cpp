@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "app/activity_log.h"
+#include "app/logo_cache_form.h"
 #include "app/picture_file_mask.h"
 #include "app/remembered_places.h"
 #include "app/unit1_mainform.h"
@@ -357,6 +358,9 @@ void TMainform::makewadbuttonClick() {
 // ---- In-game look ------------------------------------------------------------------------
 
 void TMainform::LookClick() { Lookform->Show(); }
+
+// The caches of the located game's mod folders; a file dialog when there are none.
+void TMainform::LogoCache1Click() { LogoCacheform->ShowFor(GameDirLocated ? GameDir : ""); }
 
 void TMainform::LogoChanged() {
   if (Lookform && Lookform->Visible()) Lookform->Follow();

@@ -216,6 +216,7 @@ void TMainform::CreateControls() {
   Open1 = File1->addAction(QStringLiteral("&Open picture..."));
   Open1->setShortcut(QKeySequence::Open);
   Look1 = File1->addAction(QStringLiteral("&In-game look..."));
+  LogoCache1 = File1->addAction(QStringLiteral("Open &logo cache..."));
   File1->addSeparator();
   Exit1 = File1->addAction(QStringLiteral("E&xit"));
   Info1 = MenuBar()->addMenu(QStringLiteral("&Info"));
@@ -321,6 +322,7 @@ void TMainform::ConnectHandlers() {
   Connect(exitbutton, &QPushButton::clicked, w, [this] { exitbuttonClick(); });
   Connect(Exit1, &QAction::triggered, w, [this] { Exit1Click(); });
   Connect(Look1, &QAction::triggered, w, [this] { LookClick(); });
+  Connect(LogoCache1, &QAction::triggered, w, [this] { LogoCache1Click(); });
   Connect(lookbutton, &QPushButton::clicked, w, [this] { LookClick(); });
   Connect(OtherTint1, &QAction::triggered, w, [this] { OtherTintClick(); });
   for (QAction* item : ReducedColours1->actionGroup()->actions()) {

@@ -121,6 +121,7 @@ class TMainform : public TForm {
 
   QMenu* File1;
   QAction* Look1;  // "&In-game look...": the same as lookbutton
+  QAction* LogoCache1;  // "Open &logo cache...": the logo cache window (TLogoCacheform)
   QAction* Open1;  // the desktop's file dialog for a picture
   QAction* Exit1;
   QMenu* Info1;
@@ -216,6 +217,7 @@ class TMainform : public TForm {
   // Resize).
   bool ShowsBuiltLogo() const { return builtLogoShown; }
   void LookClick();
+  void LogoCache1Click();
   void OtherTintClick();
 
   // Read access to the private state.

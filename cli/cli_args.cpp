@@ -9,8 +9,8 @@ std::string ParsedArgs::Value(const std::string& name, const std::string& fallba
   return it == values.end() ? fallback : it->second;
 }
 
-ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& options,
-                     size_t positionalCount) {
+ParsedArgs ParseOptions(const std::vector<std::string>& args,
+                        const std::vector<OptionSpec>& options) {
   ParsedArgs parsed;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -42,6 +42,12 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<Opt
       parsed.values[name] = args[++i];
     }
   }
+  return parsed;
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& options,
+                     size_t positionalCount) {
+  ParsedArgs parsed = ParseOptions(args, options);
   if (parsed.positional.size() != positionalCount)
     throw UsageError("expected " + std::to_string(positionalCount) + " file name" +
                      (positionalCount == 1 ? "" : "s") + ", got " +

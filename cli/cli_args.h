@@ -44,6 +44,9 @@ struct ParsedArgs {
 // Parses args (after the command word). Raises UsageError.
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<OptionSpec>& options,
                      size_t positionalCount);
+// The same for a command that counts its positional arguments itself.
+ParsedArgs ParseOptions(const std::vector<std::string>& args,
+                        const std::vector<OptionSpec>& options);
 
 // A file name from the command line as the platform should take it. The names are host
 // paths; one that would read as a DOS path ("c:logo.bmp", a file in the current folder)

@@ -98,6 +98,33 @@ const std::vector<CommandSpec>& Commands() {
         {"wall", true, "RRGGBB", "the wall's colour in hexadecimal (default 808080)"}},
        {},
        RunPreview},
+      {"hpk list",
+       "CACHE",
+       "list the logos of a logo cache (a mod folder's custom.hpk): number, MD5, bytes, sides, "
+       "kind and whether the game takes each",
+       {},
+       {},
+       RunHpkList},
+      {"hpk extract",
+       "CACHE [N|MD5...]",
+       "write the logos named (by number or MD5; all when none is named) as DIR/MD5.wad",
+       {{"to", true, "DIR", "the folder to write into, made when missing"},
+        {"png", false, "", "also write each logo as the game draws it, as DIR/MD5.png"}},
+       {"to"},
+       RunHpkExtract},
+      {"hpk remove",
+       "CACHE N|MD5...",
+       "remove logos from a logo cache, keeping every other one byte for byte; the old cache "
+       "is first copied to the backup folder",
+       {},
+       {},
+       RunHpkRemove},
+      {"hpk check",
+       "CACHE",
+       "check a logo cache's structure and every logo's MD5 as the game does when it starts",
+       {},
+       {},
+       RunHpkCheck},
   };
   return commands;
 }
@@ -128,8 +155,10 @@ ProgramHelp VexiloMakeHelp() {
   help.sections = {
       {"EXIT STATUS",
        {{"0", "", "success"},
-        {"1", "", "an error: a file that cannot be read or written, a failed batch file"},
-        {"2", "", "a refused check (a picture too large, no game in the folder) or a usage error"}}},
+        {"1", "", "an error: a file that cannot be read or written, a failed batch file, a "
+                  "broken logo file or logo cache"},
+        {"2", "", "a refused check (a picture too large, no game in the folder, an entry the "
+                  "cache does not hold) or a usage error"}}},
       {"ENVIRONMENT", DriveEnvironment("where --game auto searches Steam")},
       {"SEE ALSO", {{"vexilo(1)", "", "the window"}}},
   };

@@ -15,7 +15,7 @@
 // One command: what parses it, what runs it, and what --help and the manual page say of
 // it, in one place.
 struct CommandSpec {
-  const char* name;
+  const char* name;  // one word, or two for a group of commands ("hpk list")
   const char* arguments;  // the file names, for the usage text
   const char* summary;    // one line
   std::vector<OptionSpec> options;
@@ -38,6 +38,10 @@ void RunReduce(const std::vector<std::string>& args);
 void RunBuild(const std::vector<std::string>& args);
 void RunCheck(const std::vector<std::string>& args);
 void RunPreview(const std::vector<std::string>& args);
+void RunHpkList(const std::vector<std::string>& args);
+void RunHpkExtract(const std::vector<std::string>& args);
+void RunHpkRemove(const std::vector<std::string>& args);
+void RunHpkCheck(const std::vector<std::string>& args);
 
 // The FilterTable row of a name, letter case ignored; UsageError naming the filters
 // when there is none.

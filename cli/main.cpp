@@ -30,12 +30,18 @@ int Run(int argc, char** argv) {
     std::printf("%s\n", VersionText(help).c_str());
     return 0;
   }
-  std::vector<std::string> args(argv + 2, argv + argc);
+  const std::vector<std::string> args(argv + 2, argv + argc);
   for (size_t i = 0; i < Commands().size(); ++i) {
     const CommandSpec& command = Commands()[i];
-    if (word != command.name) continue;
+    // A command of two words ("hpk list") takes its second word from the arguments.
+    const std::string name = command.name;
+    const size_t space = name.find(' ');
+    const bool twoWords = space != std::string::npos;
+    if (twoWords ? word != name.substr(0, space) || args.empty() || args[0] != name.substr(space + 1)
+                 : word != name)
+      continue;
     try {
-      command.run(args);
+      command.run(twoWords ? std::vector<std::string>(args.begin() + 1, args.end()) : args);
       return 0;
     } catch (const UsageError& e) {
       std::fprintf(stderr, "vexilo-make %s: %s\n", command.name, e.what());
@@ -48,6 +54,17 @@ int Run(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", MessageWithReason(e).c_str());
       return 1;
     }
+  }
+  // The first word of a group without a second word it knows: the group's usage.
+  std::string group;
+  for (const HelpCommand& command : help.commands)
+    if (command.name.starts_with(word + " "))
+      group += "  vexilo-make " + CommandSynopsis(command) + "\n";
+  if (!group.empty()) {
+    std::fprintf(stderr, "vexilo-make %s: %s\nusage:\n%s", word.c_str(),
+                 args.empty() ? "name a command" : ("unknown command \"" + args[0] + "\"").c_str(),
+                 group.c_str());
+    return 2;
   }
   std::fprintf(stderr, "vexilo-make: unknown command \"%s\"\n", word.c_str());
   std::fputs(UsageText(help).c_str(), stderr);

@@ -89,10 +89,14 @@ bool IsKeptVexiloDecal(const std::string& path) {
 }
 
 std::string BackUpPlayerDecal(const std::string& wadPath, const std::string& mod) {
-  const std::string host = DosToHostPath(wadPath);
+  if (IsKeptVexiloDecal(wadPath)) return {};
+  return BackUpFile(wadPath, mod);
+}
+
+std::string BackUpFile(const std::string& path, const std::string& prefix) {
+  const std::string host = DosToHostPath(path);
   struct stat info {};
   if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  if (IsKeptVexiloDecal(host)) return {};
   bool ok = false;
   const std::string bytes = ReadWhole(host, ok);
   if (!ok) throw Exception(Format("Cannot open file %s", {host}));
@@ -107,10 +111,12 @@ std::string BackUpPlayerDecal(const std::string& wadPath, const std::string& mod
     bool same = false;
     if (ReadWhole(entry.path().string(), same) == bytes && same) return {};  // kept before
   }
-  const std::string stem = folder + "/" + mod + "-" +
-                           fs::path(host).stem().string() + "-" + TimeStamp();
-  std::string target = stem + ".wad";
-  for (int n = 2; fs::exists(target, error); ++n) target = stem + "-" + std::to_string(n) + ".wad";
+  const fs::path source(host);
+  const std::string stem = folder + "/" + prefix + "-" + source.stem().string() + "-" + TimeStamp();
+  const std::string extension = source.extension().string();
+  std::string target = stem + extension;
+  for (int n = 2; fs::exists(target, error); ++n)
+    target = stem + "-" + std::to_string(n) + extension;
   WriteWholeFile(target, bytes);
   return target;
 }

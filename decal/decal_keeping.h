@@ -32,6 +32,13 @@ bool IsKeptVexiloDecal(const std::string& path);
 // stops before the player's file is replaced.
 std::string BackUpPlayerDecal(const std::string& wadPath, const std::string& mod);
 
+// Copies the regular file at path (DOS or host) to the backup folder as
+// "<prefix>-<name>-YYYYMMDD-HHMMSS<extension>", unless a file of the same bytes is
+// already there. Returns the backup's host path, or empty when nothing was copied
+// (no such file, or kept before). Raises Exception naming the file when the copy cannot
+// be made.
+std::string BackUpFile(const std::string& path, const std::string& prefix);
+
 // Removes the write bits of the file at path; false when that fails.
 bool MakeReadOnly(const std::string& path);
 

@@ -49,6 +49,19 @@ class QtDialogs final : public DialogService {
                                             maximum, 1, &ok);
     return ok ? std::optional<int>(number) : std::nullopt;
   }
+
+  bool Confirm(const std::string& title, const std::string& question) override {
+    return QMessageBox::question(nullptr, QString::fromStdString(title),
+                                 QString::fromStdString(question),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+  }
+
+  std::string ChooseFolder(const std::string& title, const std::string& startFolder) override {
+    return QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title),
+                                             QString::fromStdString(startFolder))
+        .toStdString();
+  }
 };
 
 QtDialogs qtDialogs;

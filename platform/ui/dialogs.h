@@ -1,5 +1,6 @@
-// The modal boxes of the program: the warning box and the error display, and the
-// desktop's dialogs that ask for a picture file, a colour or a number.
+// The modal boxes of the program: the warning box, the error display and a yes-or-no
+// question, and the desktop's dialogs that ask for a file, a folder, a colour or a
+// number.
 //
 // Every box goes through one DialogService so that tests can put a recorder in its
 // place and never block on a modal box. The default service shows Qt message boxes.
@@ -31,6 +32,10 @@ class DialogService {
   // A whole number from minimum to maximum; nothing when cancelled.
   virtual std::optional<int> AskNumber(const std::string& title, const std::string& label,
                                        int value, int minimum, int maximum) = 0;
+  // A question with "Yes" and "No" buttons, "No" the default; true for "Yes".
+  virtual bool Confirm(const std::string& title, const std::string& question) = 0;
+  // The desktop's folder dialog: a folder's host path, or empty when cancelled.
+  virtual std::string ChooseFolder(const std::string& title, const std::string& startFolder) = 0;
 };
 
 // The service in use; the Qt boxes unless replaced.

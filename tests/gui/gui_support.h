@@ -19,7 +19,7 @@
 #include "tests/support/bmp_builder.h"
 
 struct RecordedBox {
-  enum class Kind { Warning, Error } kind;
+  enum class Kind { Warning, Error, Question } kind;
   std::string title;  // "Warning" for a warning box
   std::string text;
 };
@@ -46,6 +46,16 @@ class DialogRecorder : public DialogService {
   std::optional<int> AskNumber(const std::string&, const std::string&, int, int, int) override {
     return std::exchange(numberAnswer, std::nullopt);
   }
+  // A question is recorded as a box too; it is answered "No" unless confirmAnswer is set.
+  bool Confirm(const std::string& title, const std::string& question) override {
+    if (onBox) onBox();
+    boxes.push_back({RecordedBox::Kind::Question, title, question});
+    return std::exchange(confirmAnswer, false);
+  }
+  std::string ChooseFolder(const std::string&, const std::string& startFolder) override {
+    chooseFolderStartFolder = startFolder;
+    return std::exchange(folderAnswer, std::string());
+  }
   std::vector<RecordedBox> boxes;
   // Runs as a box appears, while the window stands as the box would find it.
   std::function<void()> onBox;
@@ -53,6 +63,9 @@ class DialogRecorder : public DialogService {
   std::string openFileStartFolder;
   std::optional<ChosenColour> colourAnswer;
   std::optional<int> numberAnswer;
+  bool confirmAnswer = false;
+  std::string folderAnswer;
+  std::string chooseFolderStartFolder;
 };
 
 void WriteFileBytes(const std::string& hostPath, const std::vector<uint8_t>& bytes);

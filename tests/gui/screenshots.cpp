@@ -4,8 +4,8 @@
 // the locator show as OUTDIR/mainform.png and OUTDIR/locateform.png (and
 // locateform-unsafe.png, the locator on a folder whose name holds a double quote), then
 // the in-game look (lookform.png), the help, answers and credits windows (helpform.png,
-// fagform.png, aboutform.png). A
-// tool for looking at the layout, not a test.
+// fagform.png, aboutform.png), and the logo cache window on a cache of the game folder,
+// one entry broken (logocacheform.png). A tool for looking at the layout, not a test.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,12 +14,15 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QTreeView>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "app/logo_cache_form.h"
+#include "app/logo_cache_model.h"
 #include "app/project1.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
@@ -32,6 +35,7 @@
 #include "platform/graphics.h"
 #include "platform/ui/application.h"
 #include "platform/ui/filectrls.h"
+#include "tests/support/logo_cache_builder.h"
 
 namespace fs = std::filesystem;
 
@@ -79,6 +83,16 @@ int main(int argc, char** argv) {
   setenv("VEXILO_DRIVE_C", scratch.c_str(), 1);
   fs::create_directories(scratch + "/Half-Life");
   std::ofstream(scratch + "/Half-Life/hl_linux") << "game";
+  {
+    std::vector<std::string> logos;
+    for (int i = 0; i < 40; ++i)
+      logos.push_back(SeededLogoWad(16 + 16 * (i % 6), 16 + 16 * (i % 8), static_cast<uint8_t>(i),
+                                    i % 5 != 1));
+    BuiltCache cache = BuildLogoCache(logos);
+    cache.bytes[cache.lumpOffsets[2] + 100] ^= 1;
+    fs::create_directories(scratch + "/Half-Life/cstrike");
+    std::ofstream(scratch + "/Half-Life/cstrike/custom.hpk", std::ios::binary) << cache.bytes;
+  }
   fs::create_directories(scratch + "/Half\"Life");
   std::ofstream(scratch + "/Half\"Life/hl.exe") << "game";
 
@@ -128,6 +142,14 @@ int main(int argc, char** argv) {
     Lookform->distanceslider->setValue(0);
     m.cs->setChecked(false);
     Lookform->Hide();
+
+    // The game's logo cache, its third logo selected.
+    LogoCacheform->ShowFor("c:\\Half-Life");
+    LogoCacheform->entrylist->setCurrentIndex(LogoCacheform->Model().index(2, 0));
+    if (!Save(LogoCacheform, out / "logocacheform.png")) status = 1;
+    LogoCacheform->entrylist->setCurrentIndex(LogoCacheform->Model().index(5, 0));
+    if (!Save(LogoCacheform, out / "logocacheform-logo.png")) status = 1;
+    LogoCacheform->Hide();
 
     m.Helpbutton->click();
     if (!Save(helpform, out / "helpform.png")) status = 1;

@@ -94,11 +94,12 @@ TEST_F(MainWindow, MenuHoldsItsItemsInOrder) {
   TMainform& m = *Mainform;
   EXPECT_EQ(m.File1->title(), "&File");
   EXPECT_EQ(m.Info1->title(), "&Info");
-  ASSERT_EQ(m.File1->actions().size(), 4);
+  ASSERT_EQ(m.File1->actions().size(), 5);
   EXPECT_EQ(m.File1->actions()[0]->text(), "&Open picture...");
   EXPECT_EQ(m.File1->actions()[1]->text(), "&In-game look...");
-  EXPECT_TRUE(m.File1->actions()[2]->isSeparator());
-  EXPECT_EQ(m.File1->actions()[3]->text(), "E&xit");
+  EXPECT_EQ(m.File1->actions()[2]->text(), "Open &logo cache...");
+  EXPECT_TRUE(m.File1->actions()[3]->isSeparator());
+  EXPECT_EQ(m.File1->actions()[4]->text(), "E&xit");
   QStringList picture;
   for (const QAction* item : m.Picture1->actions()) picture << item->text();
   EXPECT_EQ(picture, (QStringList{"Best si&ze", "", "&Stretch to the size",
