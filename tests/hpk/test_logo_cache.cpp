@@ -58,7 +58,8 @@ TEST(LogoCacheTest, ASoundCacheGivesBackEveryLogoPutIn) {
       EXPECT_EQ(described, "ok (one-colour, 64 x 48)");
     } else {
       EXPECT_EQ(described, "ok (colour, 96 x 128)");
-      EXPECT_EQ(verdict.warnings, std::vector<std::string>{"some servers refuse logos with a side over 64"});
+      // A side over 64 is the normal case: a note of the logo check, never a warning.
+      EXPECT_TRUE(verdict.warnings.empty());
     }
   }
 }
