@@ -1,5 +1,7 @@
 #include "app/project1.h"
 
+#include "app/guide_window.h"
+#include "app/setup_window.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
@@ -17,4 +19,6 @@ void CreateProgramWindows(TApplication& application) {
   application.CreateForm(fagform);
   application.CreateForm(aboutform);
   application.CreateForm(Lookform);
+  application.CreateForm(Guideform);
+  application.CreateForm(Setupform);
 }

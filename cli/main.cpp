@@ -34,6 +34,13 @@ int Run(int argc, char** argv) {
   for (size_t i = 0; i < Commands().size(); ++i) {
     const CommandSpec& command = Commands()[i];
     if (word != command.name) continue;
+    for (const std::string& arg : args) {
+      if (arg == "--") break;
+      if (arg == "--help" || arg == "-h") {
+        std::fputs(CommandHelpText(help, help.commands[i]).c_str(), stdout);
+        return 0;
+      }
+    }
     try {
       command.run(args);
       return 0;
