@@ -137,7 +137,8 @@ ProgramHelp VexiloMakeHelp() {
   help.description =
       "vexilo-make runs the commands of the Vexilo window from a terminal, for players who "
       "make many logos and for scripts. File names and the game folder are ordinary paths. "
-      "Messages go to standard error.";
+      "games lists every Half-Life and Sven Co-op install of the Steam libraries with its "
+      "games; doctor checks whether others will see the logo. Messages go to standard error.";
   for (const CommandSpec& command : Commands()) {
     HelpCommand entry{command.name, command.arguments, command.summary, {}, {}};
     for (const OptionSpec& option : command.options)
