@@ -1,10 +1,7 @@
 #include "decal/liblist.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/dospath.h"
+#include "platform/small_file.h"
 
 namespace {
 
@@ -64,26 +61,7 @@ LibList ParseLibList(std::string_view text) {
 }
 
 LibList ReadLibList(const std::string& hostPath) {
-  // Opened without blocking, so that a FIFO in its place cannot hold the listing up.
-  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
-  struct stat info {};
-  std::string text;
-  bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-               static_cast<size_t>(info.st_size) <= kMaxLibListBytes;
-  if (whole) {
-    text.resize(kMaxLibListBytes + 1);
-    size_t got = 0;
-    while (got < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0) whole = false;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    text.resize(got);
-    whole = whole && got <= kMaxLibListBytes;
-  }
-  ::close(fd);
-  if (!whole || text.find('\0') != std::string::npos) return {};
-  return ParseLibList(text);
+  const SmallFile file = ReadSmallFile(hostPath, kMaxLibListBytes);
+  if (!file.read || file.bytes.find('\0') != std::string::npos) return {};
+  return ParseLibList(file.bytes);
 }

@@ -1,14 +1,10 @@
 #include "decal/player_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/dospath.h"
+#include "platform/small_file.h"
 
 namespace {
 
@@ -57,38 +53,6 @@ void ApplyCommand(std::string_view command, const std::string& file, PlayerSetti
   settings.values[LowerCase(words[0])] = {NumberOf(words[1]), file};
 }
 
-// Reads a whole file of at most kMaxConfigBytes; the reason when it cannot.
-std::optional<std::string> ReadConfigFile(const std::string& path, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  std::string text;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    reason = std::strerror(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    reason = "it is a folder";
-  } else if (!S_ISREG(info.st_mode)) {
-    reason = "it is not a file";
-  } else {
-    text.resize(kMaxConfigBytes + 1);
-    size_t got = 0;
-    while (got < text.size()) {
-      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-      if (n < 0) reason = std::strerror(errno);
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    text.resize(got);
-    if (got > kMaxConfigBytes) reason = "it is larger than 1 MiB";
-  }
-  ::close(fd);
-  if (!reason.empty()) return std::nullopt;
-  return text;
-}
-
 }  // namespace
 
 std::optional<SettingValue> PlayerSettings::Find(const std::string& name) const {
@@ -117,12 +81,11 @@ PlayerSettings ReadPlayerSettings(const std::string& gameFolder) {
   for (const char* file : kConfigFiles) {
     const std::string name = FindNameIgnoringCase(gameFolder, file);
     if (name.empty()) continue;  // not written yet: the game's defaults hold
-    std::string reason;
-    const std::optional<std::string> text = ReadConfigFile(gameFolder + "/" + name, reason);
-    if (text)
-      ApplyConfigText(*text, file, settings);
+    const SmallFile text = ReadSmallFile(gameFolder + "/" + name, kMaxConfigBytes);
+    if (text.read)
+      ApplyConfigText(text.bytes, file, settings);
     else
-      settings.unread.push_back({file, reason});
+      settings.unread.push_back({file, text.reason});
   }
   return settings;
 }

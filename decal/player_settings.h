@@ -8,7 +8,8 @@
 // argument starts with, as the console does ("1", "1.000000", "\"0\""; anything else is
 // 0). The last line that sets a value wins, within a file and across the three files.
 // Files are read up to 1 MiB; a file that is missing is no news, one that cannot be read
-// (a folder in its place, no permission, larger than 1 MiB) is named with the reason.
+// (a folder in its place, no permission, larger than 1 MiB) is named with the reason
+// (platform/small_file.h).
 #pragma once
 
 #include <cstddef>

@@ -1,18 +1,17 @@
 #include "decal/running_games.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "platform/dospath.h"
+#include "platform/small_file.h"
 
 namespace {
 
 // A command line longer than this is not a game's (the game's own are a few hundred
-// bytes); what lies beyond is not read.
+// bytes).
 constexpr size_t kMaxCommandLine = 64 * 1024;
 
 std::vector<std::string> Split(const std::string& commandLine) {
@@ -31,21 +30,6 @@ std::vector<std::string> Split(const std::string& commandLine) {
 std::string LastName(const std::string& path) {
   const size_t separator = path.find_last_of("/\\");
   return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-std::string ReadCommandLine(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string text(kMaxCommandLine, '\0');
-  size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  text.resize(got);
-  return text;
 }
 
 }  // namespace
@@ -74,7 +58,8 @@ std::vector<RunningGame> FindRunningGames(const std::string& root) {
   while (const dirent* entry = ::readdir(table)) {
     const std::string name = entry->d_name;
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    if (auto game = RunningGameOf(ReadCommandLine(root + "/" + name + "/cmdline"))) {
+    const SmallFile commandLine = ReadSmallFile(root + "/" + name + "/cmdline", kMaxCommandLine);
+    if (auto game = RunningGameOf(commandLine.bytes)) {
       game->pid = std::atoi(name.c_str());
       games.push_back(*game);
     }

@@ -6,18 +6,18 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <utility>
 
 #include "decal/game_folder.h"
 #include "platform/dospath.h"
+#include "platform/small_file.h"
 #include "platform/system.h"
 
 namespace {
 
 // A libraryfolders.vdf of many libraries is a few kilobytes; more is not such a file.
-constexpr std::streamsize kMaxVdfBytes = 1 << 20;
+constexpr size_t kMaxVdfBytes = 1 << 20;
 
 // dir/a/b/... with every name matched without regard to letter case; empty when a
 // component is missing.
@@ -28,16 +28,6 @@ std::string DescendIgnoringCase(std::string dir, const std::vector<std::string>&
     dir = (dir == "/" ? "" : dir) + "/" + found;
   }
   return dir;
-}
-
-std::string ReadSmallFile(const std::string& hostPath) {
-  if (!IsHostRegularFile(hostPath)) return {};  // a FIFO would hold the search up
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return {};
-  std::string text(static_cast<size_t>(kMaxVdfBytes), '\0');
-  in.read(text.data(), kMaxVdfBytes);
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text;
 }
 
 // The install folders of a library's "steamapps/common" and the kind each must be.
@@ -118,7 +108,7 @@ SteamGameSearch FindSteamGame(const std::string& home) {
     std::vector<std::string> libraries{root};
     const std::string vdf = DescendIgnoringCase(root, {"steamapps", "libraryfolders.vdf"});
     if (!vdf.empty()) {
-      for (auto& path : SteamLibraryPaths(ReadSmallFile(vdf)))
+      for (auto& path : SteamLibraryPaths(ReadSmallFile(vdf, kMaxVdfBytes).bytes))
         libraries.push_back(WithoutTrailingSlashes(path));
     }
     for (const auto& library : libraries) {

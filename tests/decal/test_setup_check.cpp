@@ -108,7 +108,7 @@ TEST_F(ConfigFolder, WhatCannotBeReadIsNamedAndTheRestIsRead) {
   const PlayerSettings settings = ReadPlayerSettings(Folder());
   ASSERT_EQ(settings.unread.size(), 2u);
   EXPECT_EQ(settings.unread[0].file, "config.cfg");
-  EXPECT_EQ(settings.unread[0].reason, "it is a folder");
+  EXPECT_EQ(settings.unread[0].reason, "it is not a regular file");
   EXPECT_EQ(settings.unread[1].file, "userconfig.cfg");
   EXPECT_EQ(settings.unread[1].reason, "it is larger than 1 MiB");
   EXPECT_FALSE(settings.Find(kAllowUpload)) << "nothing of a file that was not read whole";
@@ -265,7 +265,7 @@ TEST_F(SetupCheckOfAnInstall, FindsWhatStopsOthersFromSeeingEachGamesLogo) {
                        .value = "20"})},
                 {"cstrike", SetupFinding::ConfigUnreadable,
                  Text(SetupFinding::ConfigUnreadable,
-                      {.file = "autoexec.cfg", .reason = "it is a folder"})},
+                      {.file = "autoexec.cfg", .reason = "it is not a regular file"})},
                 {"dod", SetupFinding::ReplacedByXash,
                  Text(SetupFinding::ReplacedByXash,
                       {.logo = "dod/tempdecal.wad", .file = install_ + "/dod/logos/remapped.png"})},
