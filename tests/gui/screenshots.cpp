@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
     if (!Save(Guideform, out / "guideform.png")) status = 1;
     Guideform->Hide();
 
+    Locateform->OfferSteamGames();
     Locateform->DirectoryListBox1->SetDirectory("c:\\Half-Life");
     Locateform->Show();
     if (!Save(Locateform, out / "locateform.png")) status = 1;
