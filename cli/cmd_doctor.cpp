@@ -60,9 +60,11 @@ void RunDoctor(const std::vector<std::string>& args) {
     anyLogo = anyLogo || check.AnyLogo();
     stops = stops || check.Stops();
     for (const GameSetup& game : check.games) {
-      std::printf("  %s (%s): %s\n", game.game.folder.c_str(), game.game.Shown().c_str(),
-                  DescribeLogoFileState(game.logo).c_str());
-      for (const std::string& line : FindingLines(game)) std::printf("    %s\n", line.c_str());
+      std::printf("  %s (%s): %s\n", PrintableName(game.game.folder).c_str(),
+                  PrintableName(game.game.Shown()).c_str(),
+                  PrintableName(DescribeLogoFileState(game.logo)).c_str());
+      for (const std::string& line : FindingLines(game))
+        std::printf("    %s\n", PrintableName(line).c_str());
     }
   }
   if (!stops && anyLogo)

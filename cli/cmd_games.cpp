@@ -36,8 +36,9 @@ void RunGames(const std::vector<std::string>& args) {
     }
     for (const ListedGame& game : games) {
       const LogoFileState state = ReadLogoFileState(install.folder, game.folder, edition);
-      std::printf("  %s  %s  %s\n", Padded(game.folder, folderWidth).c_str(),
-                  Padded(game.Shown(), titleWidth).c_str(), DescribeLogoFileState(state).c_str());
+      std::printf("  %s  %s  %s\n", Padded(PrintableName(game.folder), folderWidth).c_str(),
+                  Padded(PrintableName(game.Shown()), titleWidth).c_str(),
+                  PrintableName(DescribeLogoFileState(state)).c_str());
     }
   }
   std::fflush(stdout);

@@ -48,6 +48,13 @@ std::string CheckedInstallFolder(const std::string& given) {
 
 }  // namespace
 
+std::string PrintableName(const std::string& name) {
+  std::string shown = name;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return shown;
+}
+
 std::string GameFolderName(const std::string& installFolder, const std::string& game) {
   if (!ModFolderProblemText(game).empty()) return {};
   const std::string name = FindNameIgnoringCase(installFolder, game);

@@ -21,6 +21,10 @@ std::string LocateGameFolder(const std::string& given,
 // "auto" and when the option is absent. Raises RefusedError as above.
 std::vector<GameInstall> InstallsOfOption(const ParsedArgs& parsed);
 
+// A name from the file system as the terminal can show it: control characters (a line
+// break, an escape sequence) as '?'.
+std::string PrintableName(const std::string& name);
+
 // The name of a folder of the install (host path) that equals game without regard to
 // letter case, or empty.
 std::string GameFolderName(const std::string& installFolder, const std::string& game);

@@ -151,7 +151,10 @@ TEST_F(SteamGames, ModsAllWritesEveryListedGame) {
 TEST_F(SteamGames, FolderNamesTheBatchFileCannotTakeAreListedButRefused) {
   const std::string odd = "odd\"mod";
   WriteHostFile(halfLife_ + "/" + odd + "/liblist.gam", "game \"Odd\"\n");
-  EXPECT_NE(Run({"games", "--game", halfLife_}).out.find("  odd\"mod  "), std::string::npos);
+  WriteHostFile(halfLife_ + "/line\nbreak/liblist.gam", "game \"Line\"\n");
+  const std::string listed = Run({"games", "--game", halfLife_}).out;
+  EXPECT_NE(listed.find("  odd\"mod     Odd  "), std::string::npos) << listed;
+  EXPECT_NE(listed.find("  line?break  Line  "), std::string::npos) << "shown, not obeyed";
   const struct {
     std::string mod;
     std::string message;
@@ -160,6 +163,7 @@ TEST_F(SteamGames, FolderNamesTheBatchFileCannotTakeAreListedButRefused) {
             "quote or a line break: odd\"mod"},
       {"../Sven Co-op", "is not the name of a game folder inside the game's install"},
       {"nothere", "holds no folder nothere"},
+      {"line\nbreak", "since it holds a double quote or a line break: line\nbreak"},
   };
   for (const auto& c : cases) {
     const ProcessResult r = Build({"--game", halfLife_, "--mod", c.mod});
@@ -168,7 +172,8 @@ TEST_F(SteamGames, FolderNamesTheBatchFileCannotTakeAreListedButRefused) {
   }
   const ProcessResult all = Build({"--game", halfLife_, "--mods", "all"});
   EXPECT_EQ(all.exitStatus, 2) << "every game includes the odd one";
-  EXPECT_NE(all.err.find(cases[0].message), std::string::npos) << all.err;
+  EXPECT_NE(all.err.find("The folder name cannot be written into the batch file"), std::string::npos)
+      << all.err;
   EXPECT_FALSE(fs::exists(drive_.OnC("lumpy.bat"))) << "refused before anything is written";
 }
 
