@@ -121,9 +121,12 @@ TEST_F(SteamGames, BuildsIntoDayOfDefeatAsIntoCounterStrike) {
 }
 
 TEST_F(SteamGames, SvenCoopIsFoundInTheSecondLibraryAndRemindsOfItsOption) {
+  const std::string wad = sven_ + "/svencoop/tempdecal.wad";
+  WriteHostFile(wad, "the player's own spray");
   const ProcessResult r = Build({"--game", "auto", "--mod", "svencoop"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  const std::string wad = sven_ + "/svencoop/tempdecal.wad";
+  ASSERT_EQ(Backups().size(), 1u);
+  EXPECT_TRUE(Backups()[0].starts_with("svencoop-tempdecal-")) << Backups()[0];
   EXPECT_NE(r.out.find("made svencoop/tempdecal.wad (96 x 128, colour)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("note: svencoop: " + FindingText(SetupFinding::SvenSprays, {})),
             std::string::npos)
