@@ -1,6 +1,8 @@
 #include "app/project1.h"
 
 #include "app/logo_cache_form.h"
+#include "app/guide_window.h"
+#include "app/setup_window.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
@@ -19,4 +21,6 @@ void CreateProgramWindows(TApplication& application) {
   application.CreateForm(aboutform);
   application.CreateForm(Lookform);
   application.CreateForm(LogoCacheform);
+  application.CreateForm(Guideform);
+  application.CreateForm(Setupform);
 }

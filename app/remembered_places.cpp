@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kPictureKey = "picture-folder";
 constexpr const char* kGameKey = "game-folder";
+constexpr const char* kDestinationsKey = "destinations";
+constexpr char kDestinationSeparator = '/';
 constexpr size_t kMaxFileBytes = 64 * 1024;  // a few paths; anything larger is not ours
 
 std::string ConfigFolder() {
@@ -42,6 +44,12 @@ RememberedPlaces ReadRememberedPlaces() {
     const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
     if (key == kPictureKey) places.pictureFolder = value;
     if (key == kGameKey) places.gameFolder = value;
+    if (key == kDestinationsKey) {
+      places.destinations.emplace();
+      std::stringstream names(value);
+      for (std::string name; std::getline(names, name, kDestinationSeparator);)
+        if (!name.empty()) places.destinations->push_back(name);
+    }
   }
   return places;
 }
@@ -50,6 +58,14 @@ bool WriteRememberedPlaces(const RememberedPlaces& places) {
   std::string text;
   AddLine(text, kPictureKey, places.pictureFolder);
   AddLine(text, kGameKey, places.gameFolder);
+  if (places.destinations) {
+    std::string names;
+    for (const std::string& name : *places.destinations) {
+      if (name.empty() || name.find_first_of("/\r\n") != std::string::npos) continue;
+      names += (names.empty() ? "" : std::string(1, kDestinationSeparator)) + name;
+    }
+    text += std::string(kDestinationsKey) + "=" + names + "\n";
+  }
   try {
     std::error_code error;
     std::filesystem::create_directories(ConfigFolder(), error);

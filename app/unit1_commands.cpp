@@ -5,14 +5,20 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "app/activity_log.h"
+#include "app/guide_window.h"
+#include "app/other_games.h"
 #include "app/logo_cache_form.h"
 #include "app/picture_file_mask.h"
 #include "app/remembered_places.h"
+#include "app/setup_window.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
@@ -75,6 +81,8 @@ void TMainform::FormCreate() {
     GameDir = ExcludeTrailingBackslash(HostToDosPath(places.gameFolder));
     GameDirLocated = true;
   }
+  TickRememberedDestinations(places.destinations);
+  ShowOtherGames();
   resizebutton->setEnabled(false);
   AppendStartupSection(log, ProgramDir);
   FillScriptTemplate(script);
@@ -283,7 +291,8 @@ void TMainform::makewadbuttonClick() {
                       .tfc = tfc->isChecked(),
                       .save = save->isChecked(),
                       .hl = hl->isChecked(),
-                      .edition = CurrentEdition()},
+                      .edition = CurrentEdition(),
+                      .mods = TickedOtherGames(*othergames)},
                      {script, batch, Memo1},
                      ChosenColours(),
                      alphaThreshold};
@@ -323,7 +332,7 @@ void TMainform::makewadbuttonClick() {
     news.insert(news.end(), report.lines.begin(), report.lines.end());
     std::string shown;
     for (const auto& line : report.lines) {
-      if (line.starts_with("warning: ")) continue;
+      if (line.starts_with("warning: ") || line.starts_with("note: ")) continue;
       shown += (shown.empty() ? "" : "; ") + line;
     }
     buildlabel->setText(Q(shown));
@@ -452,14 +461,62 @@ void TMainform::RememberPlaces() {
   RememberedPlaces places;
   if (!BitmapFileName.empty()) places.pictureFolder = DosToHostPath(ExtractFileDir(BitmapFileName));
   if (GameDirLocated) places.gameFolder = DosToHostPath(GameDir);
+  places.destinations = TickedDestinations();
+  places.destinations->insert(places.destinations->end(), unlistedOtherGames.begin(),
+                              unlistedOtherGames.end());
   WriteRememberedPlaces(places);
+}
+
+std::vector<std::string> TMainform::TickedDestinations() const {
+  std::vector<std::string> ticked;
+  if (cs->isChecked()) ticked.push_back(kCounterStrikeMod);
+  if (tfc->isChecked()) ticked.push_back(kTeamFortressMod);
+  if (hl->isChecked()) ticked.push_back(kHalfLifeMod);
+  for (std::string& game : TickedOtherGames(*othergames)) ticked.push_back(std::move(game));
+  return ticked;
+}
+
+void TMainform::TickRememberedDestinations(
+    const std::optional<std::vector<std::string>>& remembered) {
+  const std::vector<std::string> ticked =
+      remembered.value_or(std::vector<std::string>{kCounterStrikeMod});
+  const auto named = [&](const char* mod) {
+    return std::find(ticked.begin(), ticked.end(), mod) != ticked.end();
+  };
+  const QSignalBlocker csBlocker(cs), tfcBlocker(tfc), hlBlocker(hl);
+  cs->setChecked(named(kCounterStrikeMod));
+  tfc->setChecked(named(kTeamFortressMod));
+  hl->setChecked(named(kHalfLifeMod));
+  unlistedOtherGames.clear();
+  for (const std::string& game : ticked)
+    if (game != kCounterStrikeMod && game != kTeamFortressMod && game != kHalfLifeMod)
+      unlistedOtherGames.push_back(game);
+}
+
+void TMainform::ShowOtherGames() {
+  std::vector<std::string> ticked = TickedOtherGames(*othergames);
+  ticked.insert(ticked.end(), unlistedOtherGames.begin(), unlistedOtherGames.end());
+  const std::vector<ListedGame> games =
+      GameDirLocated ? OtherGamesOf(DosToHostPath(GameDir)) : std::vector<ListedGame>{};
+  FillOtherGames(*othergames, games, ticked);
+  const std::vector<std::string> listed = ListedOtherGames(*othergames);
+  unlistedOtherGames.clear();
+  for (const std::string& game : ticked)
+    if (std::find(listed.begin(), listed.end(), game) == listed.end() &&
+        std::find(unlistedOtherGames.begin(), unlistedOtherGames.end(), game) ==
+            unlistedOtherGames.end())
+      unlistedOtherGames.push_back(game);
 }
 
 // ---- Other windows and leaving -------------------------------------------------------------
 
 void TMainform::locatebuttonClick() {
-  // Until a folder is confirmed, the locator opens at the game in the Steam folders.
-  if (!GameDirLocated) Locateform->OpenAtSteamGame();
+  // Until a folder is confirmed, the locator opens at the game in the Steam folders; it
+  // offers every one found in any case.
+  if (!GameDirLocated)
+    Locateform->OpenAtSteamGame();
+  else
+    Locateform->OfferSteamGames();
   Locateform->Show();
 }
 void TMainform::HelpbuttonClick() { helpform->Show(); }
@@ -467,6 +524,12 @@ void TMainform::Help1Click() { helpform->Show(); }
 void TMainform::fgabuttonClick() { fagform->Show(); }
 void TMainform::FAG1Click() { fagform->Show(); }
 void TMainform::About1Click() { aboutform->Show(); }
+void TMainform::Guide1Click() { Guideform->Show(); }
+
+void TMainform::SetupCheck1Click() {
+  Setupform->Check(GameDirLocated ? DosToHostPath(GameDir) : std::string(), CurrentEdition());
+  Setupform->Show();
+}
 
 void TMainform::exitbuttonClick() {
   // Only this way out keeps the log; a failed save leaves the window open.

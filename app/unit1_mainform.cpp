@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -111,7 +112,7 @@ class PictureDropFilter : public QObject {
 TMainform::TMainform() {
   Mainform = this;
   SetCaption(kCaption);
-  SetOuterSize(578, 540, true);
+  SetOuterSize(578, 640, true);
   SetScreenCenter(true);
   CreateControls();
   ConnectHandlers();
@@ -157,15 +158,16 @@ void TMainform::CreateControls() {
       "The size the game takes that is nearest the loaded picture's shape"));
 
   // The main picture, the working picture and the hidden lists.
-  // The picture box keeps room for the tallest logo (256 pixels) below the result rows.
-  fullviewpanel = Place(new TPanel(client), 261, 211, 308, 262);
-  fullimage = Place(new TImage(fullviewpanel), 4, 2, 300, 257);
+  // The picture box keeps room for the tallest logo (256 pixels) below the result rows,
+  // and reaches down beside the other games.
+  fullviewpanel = Place(new TPanel(client), 261, 211, 308, 362);
+  fullimage = Place(new TImage(fullviewpanel), 4, 2, 300, 357);
   fullimage->SetCenter(true);
-  tempimage = Place(new TImage(fullviewpanel), 4, 2, 300, 257);
+  tempimage = Place(new TImage(fullviewpanel), 4, 2, 300, 357);
   tempimage->hide();
 
   // Commands, filter buttons and destinations.
-  Panel4 = Place(new TPanel(client), 0, 259, 257, 214);
+  Panel4 = Place(new TPanel(client), 0, 259, 257, 314);
   Label11 = MakeLabel(Panel4, "Choose resize method:", 8, 8);
   const char* const filterCaptions[] = {"Box filter",    "Triangle filter", "Hermite filter",
                                         "Bell filter",   "Spline filter",   "Lanczos3 filter",
@@ -191,6 +193,11 @@ void TMainform::CreateControls() {
   Helpbutton = MakeButton(Panel4, "&Help", 136, 116, 55);
   fgabutton = MakeButton(Panel4, "&FGA", 194, 116, 55);
   exitbutton = MakeButton(Panel4, "E&xit", 136, 180, 113);
+  // The located install's other games (Day of Defeat, Sven Co-op, mods), below the
+  // three that have boxes of their own.
+  Label15 = MakeLabel(Panel4, "Other games:", 8, 214, 140);
+  othergames = Place(new QListWidget(Panel4), 8, 230, 241, 76);
+  othergames->setToolTip(QStringLiteral("The logo also goes to each game ticked here"));
 
   // Result of the last resize.
   // Result of the last resize, the game edition and the last build.
@@ -233,6 +240,8 @@ void TMainform::CreateControls() {
     editions->addAction(action);
   }
   EditionAuto1->setChecked(true);
+  Game1->addSeparator();
+  SetupCheck1 = Game1->addAction(QStringLiteral("&Check my logo setup..."));
 
   // The logo's colours, after the menus above.
   Colours1 = MenuBar()->addMenu(QStringLiteral("&Colours"));
@@ -278,6 +287,12 @@ void TMainform::CreateControls() {
   NoKeyColour1 = Picture1->addAction(QStringLiteral("&No transparent colour"));
   NoKeyColour1->setEnabled(false);
   AlphaThreshold1 = Picture1->addAction(QStringLiteral("Transparency t&hreshold..."));
+
+  // The player's guide, last; "&Help" is the Help button's letter.
+  Help2 = MenuBar()->addMenu(QStringLiteral("H&elp"));
+  Guide1 = Help2->addAction(QStringLiteral("&Player's guide"));
+  Guide1->setShortcut(QKeySequence::HelpContents);
+  Guide1->setShortcutContext(Qt::WindowShortcut);
 }
 
 LogoKind TMainform::ChosenKind() const {
@@ -349,6 +364,12 @@ void TMainform::ConnectHandlers() {
   Connect(EditionSteam1, &QAction::triggered, w, [this] { EditionChosen(EditionChoice::Steam); });
   Connect(EditionOriginal1, &QAction::triggered, w,
           [this] { EditionChosen(EditionChoice::Original); });
+  Connect(SetupCheck1, &QAction::triggered, w, [this] { SetupCheck1Click(); });
+  Connect(Guide1, &QAction::triggered, w, [this] { Guide1Click(); });
+  // A box ticked or cleared is kept for the next run.
+  for (QCheckBox* box : {cs, tfc, hl})
+    Connect(box, &QCheckBox::toggled, w, [this] { RememberPlaces(); });
+  Connect(othergames, &QListWidget::itemChanged, w, [this] { RememberPlaces(); });
 
   DirectoryListBox->SetFileList(FileListBox);
   DriveComboBox->SetDirList(DirectoryListBox);

@@ -32,6 +32,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -106,6 +107,8 @@ class TMainform : public TForm {
   QCheckBox* save;
   QCheckBox* hl;       // "Half-Life": the valve folder, Half-Life itself
   QFrame* Bevel1;
+  QLabel* Label15;           // "Other games:"
+  QListWidget* othergames;   // the located install's other games, each with a box
 
   TPanel* infopanel;
   QLabel* Label5;
@@ -132,6 +135,10 @@ class TMainform : public TForm {
   QAction* EditionAuto1;     // found from the located game folder
   QAction* EditionSteam1;
   QAction* EditionOriginal1;
+  QAction* SetupCheck1;      // "&Check my logo setup...": the setup check window
+  // "H&elp", the last menu ("&Help" is the Help button's letter): the player's guide.
+  QMenu* Help2;
+  QAction* Guide1;           // "&Player's guide", also F1
   // The logo's colours (decal/logo_colours.h): three exclusive checkable items,
   // "&Reduced colours" checked at start.
   QMenu* Colours1;
@@ -219,6 +226,14 @@ class TMainform : public TForm {
   void LookClick();
   void LogoCache1Click();
   void OtherTintClick();
+  void SetupCheck1Click();
+  void Guide1Click();
+  // Lists the other games of the located install (none before a folder is located),
+  // keeping the ticks of the games listed before and those remembered.
+  void ShowOtherGames();
+  // The destinations the boxes tick, in the order of their WADs: "cstrike", "tfc",
+  // "valve", then the other games.
+  std::vector<std::string> TickedDestinations() const;
 
   // Read access to the private state.
   bool GetGameDirLocated() const { return GameDirLocated; }
@@ -246,8 +261,11 @@ class TMainform : public TForm {
   const TBitmap& ResizeSource();
   // Reads the loaded file again, as "&Load Bitmap" did (after the key colour changed).
   void ReloadPicture();
-  // Keeps the picture folder and the game folder for the next run.
+  // Keeps the picture folder, the game folder and the ticked destinations for the next
+  // run.
   void RememberPlaces();
+  // Ticks the destinations remembered from the last run (Counter-Strike on a first run).
+  void TickRememberedDestinations(const std::optional<std::vector<std::string>>& remembered);
 
   EditionChoice editionChoice = EditionChoice::Automatic;
   bool GameDirLocated = false;
@@ -267,6 +285,10 @@ class TMainform : public TForm {
 
   // The loaded picture, kept when a build replaces tempimage's bitmap; empty until then.
   TBitmap LoadedPicture;
+
+  // Ticked other games that the located install does not hold (or not yet, before a
+  // folder is located): kept, so that they are ticked again where they are listed.
+  std::vector<std::string> unlistedOtherGames;
 };
 
 extern TMainform* Mainform;

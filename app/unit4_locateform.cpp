@@ -1,5 +1,6 @@
 #include "app/unit4_locateform.h"
 
+#include <QComboBox>
 #include <QPushButton>
 
 #include "app/unit1_mainform.h"
@@ -20,7 +21,7 @@ std::string GameFolderNotice(const std::string& dosFolder) {
 TLocateform::TLocateform() {
   Locateform = this;
   SetCaption("Locate HL.EXE");
-  SetOuterSize(318, 171, false);
+  SetOuterSize(318, 198, false);
   SetScreenCenter(true);
   QWidget* client = Client();
 
@@ -36,21 +37,28 @@ TLocateform::TLocateform() {
   Button1 = new QPushButton(QStringLiteral("&Ok"), client);
   Button1->setGeometry(192, 112, 75, 25);
   Button1->setEnabled(false);
+  SteamGamesBox = new QComboBox(client);
+  SteamGamesBox->setGeometry(8, 144, 297, 21);
+  SteamGamesBox->setToolTip(QStringLiteral("The games found in your Steam folders"));
+  SteamGamesBox->setEnabled(false);
 
   // An ordinary window the user may make larger: the two lists share the width and
-  // take the height, the drive list and the button stay below them.
+  // take the height, the drive list and the button stay below them, the Steam games
+  // below all.
   SetSizeable([this](int w, int h) {
     const int listWidth = (w - 20) / 2;
-    const int listHeight = h - 47;
+    const int listHeight = h - 74;
     DirectoryListBox1->setGeometry(8, 8, listWidth, listHeight);
     FileListBox1->setGeometry(w - 5 - listWidth, 8, listWidth, listHeight);
-    DriveComboBox1->setGeometry(8, h - 31, listWidth, 19);
-    Button1->setGeometry(w - 5 - listWidth + 32, h - 32, 75, 25);
+    DriveComboBox1->setGeometry(8, h - 58, listWidth, 19);
+    Button1->setGeometry(w - 5 - listWidth + 32, h - 59, 75, 25);
+    SteamGamesBox->setGeometry(8, h - 27, w - 13, 21);
   });
 
   QWidget* w = Window();
   Connect(FileListBox1, &TFileListBox::Change, w, [this] { FileListBox1Change(); });
   Connect(Button1, &QPushButton::clicked, w, [this] { Button1Click(); });
+  Connect(SteamGamesBox, &QComboBox::activated, w, [this] { SteamGamesBoxChange(); });
   DirectoryListBox1->SetFileList(FileListBox1);
   DriveComboBox1->SetDirList(DirectoryListBox1);
 }
@@ -72,11 +80,33 @@ void TLocateform::Button1Click() {
   Mainform->GameDir = folder;
   Mainform->GameDirLocated = true;
   Mainform->ShowEdition();
+  Mainform->ShowOtherGames();
   Mainform->RememberPlaces();
   Close();
 }
 
-void TLocateform::OpenAtSteamGame() {
+void TLocateform::OfferSteamGames() {
   const SteamGameSearch search = FindSteamGame(HomeFolder());
-  if (!search.gameFolder.empty()) DirectoryListBox1->SetDirectory(HostToDosPath(search.gameFolder));
+  steamGames_.clear();
+  SteamGamesBox->clear();
+  for (const GameInstall& install : search.installs) {
+    steamGames_.push_back(install.folder);
+    SteamGamesBox->addItem(QString::fromStdString(std::string(InstallKindName(install.kind)) +
+                                                  " in " + install.folder));
+    SteamGamesBox->setItemData(SteamGamesBox->count() - 1,
+                               QString::fromStdString(install.folder), Qt::ToolTipRole);
+  }
+  if (steamGames_.empty()) SteamGamesBox->addItem(QStringLiteral("No Steam game found"));
+  SteamGamesBox->setEnabled(!steamGames_.empty());
+}
+
+void TLocateform::OpenAtSteamGame() {
+  OfferSteamGames();
+  if (!steamGames_.empty()) DirectoryListBox1->SetDirectory(HostToDosPath(steamGames_.front()));
+}
+
+void TLocateform::SteamGamesBoxChange() {
+  const int index = SteamGamesBox->currentIndex();
+  if (index >= 0 && index < static_cast<int>(steamGames_.size()))
+    DirectoryListBox1->SetDirectory(HostToDosPath(steamGames_[static_cast<size_t>(index)]));
 }

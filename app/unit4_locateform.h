@@ -1,15 +1,18 @@
 // Unit4: the game folder locator TLocateform. The user browses to the game's folder;
 // "&Ok" is enabled only while the shown folder holds the game's program file ("hl.exe",
-// or "hl_linux" of the native Linux edition, any letter case) and its path can be
-// written into the batch file, and confirming sets the main window's GameDir and
-// GameDirLocated.
+// or "hl_linux" of the native Linux edition, or Sven Co-op's "svencoop_linux",
+// "svencoop.sh" or "svencoop.exe", any letter case) and its path can be written into the
+// batch file, and confirming sets the main window's GameDir and GameDirLocated. Below,
+// a list offers every install the Steam search finds; choosing one shows its folder.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "decal/game_folder.h"
 #include "platform/ui/form.h"
 
+class QComboBox;
 class QPushButton;
 class TDirectoryListBox;
 class TDriveComboBox;
@@ -33,11 +36,18 @@ class TLocateform : public TForm {
   TFileListBox* FileListBox1;
   TDriveComboBox* DriveComboBox1;
   QPushButton* Button1;
+  QComboBox* SteamGamesBox;  // the installs the Steam search found, by kind and folder
 
   void FileListBox1Change();
   void Button1Click();
-  // Shows the game found in the player's Steam folders, if any.
+  // Lists the installs found in the player's Steam folders in SteamGamesBox.
+  void OfferSteamGames();
+  // Offers them, and shows the first one found, if any.
   void OpenAtSteamGame();
+  void SteamGamesBoxChange();
+
+ private:
+  std::vector<std::string> steamGames_;  // host folders, in SteamGamesBox's order
 };
 
 extern TLocateform* Locateform;

@@ -9,6 +9,11 @@ std::string ParsedArgs::Value(const std::string& name, const std::string& fallba
   return it == values.end() ? fallback : it->second;
 }
 
+std::vector<std::string> ParsedArgs::Values(const std::string& name) const {
+  auto it = repeated.find(name);
+  return it == repeated.end() ? std::vector<std::string>{} : it->second;
+}
+
 ParsedArgs ParseOptions(const std::vector<std::string>& args,
                         const std::vector<OptionSpec>& options) {
   ParsedArgs parsed;
@@ -35,12 +40,11 @@ ParsedArgs ParseOptions(const std::vector<std::string>& args,
       parsed.flags.insert(name);
       continue;
     }
-    if (hasInlineValue) {
-      parsed.values[name] = inlineValue;
-    } else {
-      if (i + 1 >= args.size()) throw UsageError("option --" + name + " needs a value");
-      parsed.values[name] = args[++i];
-    }
+    if (!hasInlineValue && i + 1 >= args.size())
+      throw UsageError("option --" + name + " needs a value");
+    const std::string& value = hasInlineValue ? inlineValue : args[++i];
+    parsed.values[name] = value;
+    if (spec->repeatable) parsed.repeated[name].push_back(value);
   }
   return parsed;
 }

@@ -30,15 +30,19 @@ struct OptionSpec {
   bool takesValue;
   std::string value{};  // the value's placeholder in the help ("WxH")
   std::string help{};   // one line for --help and the manual page
+  bool repeatable = false;  // may be given more than once, each value kept
 };
 
 struct ParsedArgs {
   std::vector<std::string> positional;
-  std::map<std::string, std::string> values;  // options with a value
+  std::map<std::string, std::string> values;  // options with a value (the last one given)
+  std::map<std::string, std::vector<std::string>> repeated;  // every value, in order
   std::set<std::string> flags;                // options without one
 
   bool Has(const std::string& name) const { return values.count(name) || flags.count(name); }
   std::string Value(const std::string& name, const std::string& fallback) const;
+  // Every value of a repeatable option, in the order given.
+  std::vector<std::string> Values(const std::string& name) const;
 };
 
 // Parses args (after the command word). Raises UsageError.

@@ -1,22 +1,24 @@
 // vexilo-make build IN --game DIR|auto [--size WxH|auto] [--filter NAME]
 //                   [--fit stretch|crop|pad] [--key-colour RRGGBB] [--alpha-threshold N]
-//                   [--cs] [--tfc] [--hl] [--save] [--edition steam|original] [--wait]
+//                   [--cs] [--tfc] [--hl] [--mod FOLDER]... [--mods all] [--save]
+//                   [--edition steam|original] [--wait]
 //                   [--colours reduced|classic|best] [--kind colour|mono] [--tint RRGGBB]
 //                   [--menu-logo]
 // What "&Load Bitmap", "&Resize" and "&Make WAD" do, with the same checks and messages.
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_args.h"
 #include "cli/commands.h"
+#include "cli/game_options.h"
 #include "cli/picture_options.h"
 #include "decal/decal_build.h"
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/game_folder.h"
+#include "decal/game_list.h"
 #include "decal/steam_game_search.h"
 #include "decal/make_wad.h"
 #include "decal/menu_logo.h"
@@ -29,36 +31,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// The game folder as the locator would give it: a DOS path without a trailing
-// separator, except at a drive root. "auto" searches the player's Steam folders.
-std::string LocateGameFolder(const std::string& given) {
-  std::string hostFolder = given;
-  if (given == "auto") {
-    const SteamGameSearch search = FindSteamGame(HomeFolder());
-    if (search.gameFolder.empty()) {
-      std::string places;
-      for (const auto& place : search.searched) places += "\n  " + place;
-      throw RefusedError("No Half-Life folder was found in the Steam folders searched:" + places +
-                         "\nName the game folder with --game DIR.");
-    }
-    hostFolder = search.gameFolder;
-  }
-  std::error_code error;
-  fs::path folder = fs::absolute(hostFolder, error);  // an empty name is an error here
-  if (!error) folder = fs::weakly_canonical(folder, error);
-  if (error || !fs::is_directory(folder, error))
-    throw RefusedError("The game folder " + hostFolder + " does not exist.");
-  const std::string text = folder.string();
-  if (const GameFolderProblem problem = FindGameFolderProblem(text);
-      problem != GameFolderProblem::None)
-    throw RefusedError(GameFolderProblemText(problem) + " (" + hostFolder + ")");
-  if (!HoldsGameProgram(text))
-    throw RefusedError("The game folder " + hostFolder + " holds no hl.exe or hl_linux.");
-  return ExcludeTrailingBackslash(HostToDosPath(text));
-}
-
 // --alpha-threshold: a whole percentage.
 int AlphaThresholdOption(const ParsedArgs& parsed) {
   if (!parsed.Has("alpha-threshold")) return kDefaultAlphaThreshold;
@@ -69,6 +41,42 @@ int AlphaThresholdOption(const ParsedArgs& parsed) {
   if (value < 0 || value > 100)
     throw UsageError("--alpha-threshold wants a percentage from 0 to 100, not \"" + text + "\"");
   return value;
+}
+
+// The game folders that --mod and --mods name, each as the install spells it.
+// RefusedError for a name that is no folder of the install or that the batch file
+// cannot take.
+std::vector<std::string> OtherGames(const ParsedArgs& parsed, const std::string& gameDir) {
+  std::vector<std::string> games;
+  if (!parsed.Has("mod") && !parsed.Has("mods")) return games;
+  if (gameDir.empty()) return parsed.Values("mod");  // the build refuses: no game folder
+  const std::string install = DosToHostPath(gameDir);
+  if (parsed.Has("mods")) {
+    if (parsed.Value("mods", "") != "all") throw UsageError("--mods takes all");
+    for (const ListedGame& game : ListGames(install)) games.push_back(game.folder);
+  }
+  for (const std::string& mod : parsed.Values("mod")) {
+    if (const std::string problem = ModFolderProblemText(mod); !problem.empty())
+      throw RefusedError(problem);
+    const std::string name = GameFolderName(install, mod);
+    if (name.empty()) {
+      std::string listed;
+      for (const ListedGame& game : ListGames(install)) listed += " " + game.folder;
+      throw RefusedError("The game folder " + install + " holds no folder " + mod +
+                         (listed.empty() ? "." : "; its games are:" + listed));
+    }
+    games.push_back(name);
+  }
+  return games;
+}
+
+// The folders the options ask for, for --game auto to choose an install that holds them.
+std::vector<std::string> WantedGames(const ParsedArgs& parsed) {
+  std::vector<std::string> wanted = parsed.Values("mod");
+  if (parsed.Has("cs")) wanted.push_back(kCounterStrikeMod);
+  if (parsed.Has("tfc")) wanted.push_back(kTeamFortressMod);
+  if (parsed.Has("hl")) wanted.push_back(kHalfLifeMod);
+  return wanted;
 }
 
 }  // namespace
@@ -94,7 +102,8 @@ void RunBuild(const std::vector<std::string>& args) {
   if (menuLogo && *kind != LogoKind::OneColour)
     throw UsageError("the game's menu lists one-colour logos only: add --kind mono");
   const bool located = parsed.Has("game");
-  const std::string gameDir = located ? LocateGameFolder(parsed.Value("game", "")) : "";
+  const std::string gameDir =
+      located ? LocateGameFolder(parsed.Value("game", ""), WantedGames(parsed)) : "";
   if (!IsDosWritableHostPath(ProgramFileHostPath()))
     throw RefusedError("Vexilo's own folder holds a backslash in a name, which the batch file "
                        "cannot name: " + ProgramFileHostPath());
@@ -103,7 +112,8 @@ void RunBuild(const std::vector<std::string>& args) {
                          .tfc = parsed.Has("tfc"),
                          .save = parsed.Has("save"),
                          .hl = parsed.Has("hl"),
-                         .edition = ResolveEdition(editionChoice, gameDir)};
+                         .edition = ResolveEdition(editionChoice, gameDir),
+                         .mods = OtherGames(parsed, gameDir)};
 
   ImageModules modules;
   TPicture mainPicture;

@@ -19,6 +19,9 @@ const OptionSpec kKeyColour{"key-colour", true, "RRGGBB",
                             "a colour of the picture that becomes see-through, such as 00ff00"};
 const OptionSpec kEdition{"edition", true, "steam|original",
                           "the game's edition (default: as the game folder shows it)"};
+const OptionSpec kInstall{"game", true, "DIR|auto",
+                          "the Half-Life or Sven Co-op folder (the one holding hl_linux, hl.exe "
+                          "or svencoop_linux), or auto (the default) for every one Steam has"};
 
 }  // namespace
 
@@ -51,7 +54,8 @@ const std::vector<CommandSpec>& Commands() {
        "IN",
        "make the player logo WAD files in a game folder, as the window's Make WAD button does",
        {{"game", true, "DIR|auto",
-         "the Half-Life folder (the one holding hl.exe or hl_linux), or auto to search Steam"},
+         "the Half-Life or Sven Co-op folder (the one holding hl_linux, hl.exe or "
+         "svencoop_linux), or auto for the first one Steam has that holds the games asked for"},
         kSize,
         kFilter,
         kFit,
@@ -62,6 +66,10 @@ const std::vector<CommandSpec>& Commands() {
         {"cs", false, "", "put the logo into Counter-Strike's folder, cstrike"},
         {"tfc", false, "", "put the logo into Team Fortress Classic's folder, tfc"},
         {"hl", false, "", "put the logo into Half-Life's own folder, valve"},
+        {"mod", true, "FOLDER",
+         "put the logo into the game folder FOLDER of the install, such as dod or svencoop",
+         true},
+        {"mods", true, "all", "put the logo into every game that vexilo-make games lists"},
         {"save", false, "", "keep a copy of the WAD file in drive c: (Vexilo's files)"},
         kEdition,
         kColours,
@@ -76,6 +84,22 @@ const std::vector<CommandSpec>& Commands() {
         {"wait", false, "", "wait for the batch file and report the files it made"}},
        {},
        RunBuild},
+      {"games",
+       "",
+       "list each install of the game and its games: folder, title and the state of the logo "
+       "file",
+       {kInstall, kEdition},
+       {},
+       RunGames},
+      {"doctor",
+       "",
+       "check whether others will see your logo: the logo files, your settings, a running "
+       "game; exit status 1 when something stops them",
+       {kInstall,
+        {"mod", true, "FOLDER", "check only the game folder FOLDER (default: every game)", true},
+        kEdition},
+       {},
+       RunDoctor},
       {"check",
        "FILE.wad...",
        "check WAD files against the game's rules for logo files",
@@ -142,11 +166,12 @@ ProgramHelp VexiloMakeHelp() {
   help.description =
       "vexilo-make runs the commands of the Vexilo window from a terminal, for players who "
       "make many logos and for scripts. File names and the game folder are ordinary paths. "
-      "Messages go to standard error.";
+      "games lists every Half-Life and Sven Co-op install of the Steam libraries with its "
+      "games; doctor checks whether others will see the logo. Messages go to standard error.";
   for (const CommandSpec& command : Commands()) {
     HelpCommand entry{command.name, command.arguments, command.summary, {}, {}};
     for (const OptionSpec& option : command.options)
-      entry.options.push_back({"--" + option.name, option.value, option.help});
+      entry.options.push_back({"--" + option.name, option.value, option.help, option.repeatable});
     for (const std::string& name : command.requiredOptions)
       entry.requiredOptions.push_back("--" + name);
     help.commands.push_back(std::move(entry));
@@ -156,7 +181,8 @@ ProgramHelp VexiloMakeHelp() {
       {"EXIT STATUS",
        {{"0", "", "success"},
         {"1", "", "an error: a file that cannot be read or written, a failed batch file, a "
-                  "broken logo file or logo cache"},
+                  "broken logo file or logo cache; for doctor, something that stops others "
+                  "from seeing the logo"},
         {"2", "", "a refused check (a picture too large, no game in the folder, an entry the "
                   "cache does not hold) or a usage error"}}},
       {"ENVIRONMENT", DriveEnvironment("where --game auto searches Steam")},

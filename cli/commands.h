@@ -37,6 +37,8 @@ void RunResize(const std::vector<std::string>& args);
 void RunReduce(const std::vector<std::string>& args);
 void RunBuild(const std::vector<std::string>& args);
 void RunCheck(const std::vector<std::string>& args);
+void RunGames(const std::vector<std::string>& args);
+void RunDoctor(const std::vector<std::string>& args);
 void RunPreview(const std::vector<std::string>& args);
 void RunHpkList(const std::vector<std::string>& args);
 void RunHpkExtract(const std::vector<std::string>& args);

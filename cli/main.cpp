@@ -40,6 +40,13 @@ int Run(int argc, char** argv) {
     if (twoWords ? word != name.substr(0, space) || args.empty() || args[0] != name.substr(space + 1)
                  : word != name)
       continue;
+    for (const std::string& arg : args) {
+      if (arg == "--") break;
+      if (arg == "--help" || arg == "-h") {
+        std::fputs(CommandHelpText(help, help.commands[i]).c_str(), stdout);
+        return 0;
+      }
+    }
     try {
       command.run(twoWords ? std::vector<std::string>(args.begin() + 1, args.end()) : args);
       return 0;

@@ -9,7 +9,7 @@
 #   <prefix>/share/icons/hicolor/ the flag icon, SVG and PNG sizes
 #   <prefix>/share/metainfo/     the AppStream metadata
 #   <prefix>/share/man/man1/     vexilo.1 and vexilo-make.1, written from the programs' help
-#   <prefix>/share/doc/vexilo/   the licence and the data files' licences
+#   <prefix>/share/doc/vexilo/   the licence, the data files' licences and the player's guide
 #
 # The prefix is /usr/local unless CMAKE_INSTALL_PREFIX says otherwise; DESTDIR is honoured.
 
@@ -54,6 +54,7 @@ if(TARGET manpages)
           DESTINATION share/man/man1)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/LICENSE.data.md
+              ${VEXILO_GUIDE_DIR}/players-guide.html
         DESTINATION share/doc/vexilo)
 
 # cpack -G DEB: a package for /usr whose dependencies are read from the programs'

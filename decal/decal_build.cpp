@@ -1,5 +1,8 @@
 #include "decal/decal_build.h"
 
+#include <algorithm>
+
+#include "decal/game_folder.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
 
@@ -30,12 +33,11 @@ class BatchListsReset {
   const DecalLists& lists_;
 };
 
-// The mod WADs by the boxes, in the order the destination is chosen: cs, tfc, hl.
+// The mod WADs by the boxes, in the order the destination is chosen.
 std::vector<std::string> ModWads(const std::string& gameDir, const DecalBoxes& boxes) {
   std::vector<std::string> wads;
-  if (boxes.cs) wads.push_back(CsWadPath(gameDir, boxes.edition));
-  if (boxes.tfc) wads.push_back(TfcWadPath(gameDir, boxes.edition));
-  if (boxes.hl) wads.push_back(ModWadPath(gameDir, kHalfLifeMod, boxes.edition));
+  for (const std::string& mod : DestinationMods(boxes))
+    wads.push_back(ModWadPath(gameDir, mod, boxes.edition));
   return wads;
 }
 
@@ -84,17 +86,23 @@ std::string LocalWadPath(GameEdition edition) {
   return std::string(kDecalWorkFolder) + "\\" + DecalWadName(edition);
 }
 
+std::vector<std::string> DestinationMods(const DecalBoxes& boxes) {
+  std::vector<std::string> mods;
+  const std::pair<bool, const char*> boxed[] = {
+      {boxes.cs, kCounterStrikeMod}, {boxes.tfc, kTeamFortressMod}, {boxes.hl, kHalfLifeMod}};
+  for (const auto& [ticked, mod] : boxed)
+    if (ticked) mods.push_back(mod);
+  for (const std::string& mod : boxes.mods)
+    if (std::find(mods.begin(), mods.end(), mod) == mods.end()) mods.push_back(mod);
+  return mods;
+}
+
 std::vector<DecalDestination> DecalDestinations(const std::string& gameDir,
                                                 const DecalBoxes& boxes) {
   std::vector<DecalDestination> destinations;
   const std::string wadName = DecalWadName(boxes.edition);
-  const std::pair<bool, const char*> mods[] = {
-      {boxes.cs, kCounterStrikeMod}, {boxes.tfc, kTeamFortressMod}, {boxes.hl, kHalfLifeMod}};
-  for (const auto& [ticked, mod] : mods) {
-    if (ticked)
-      destinations.push_back({mod, ModWadPath(gameDir, mod, boxes.edition),
-                              std::string(mod) + "/" + wadName});
-  }
+  for (const std::string& mod : DestinationMods(boxes))
+    destinations.push_back({mod, ModWadPath(gameDir, mod, boxes.edition), mod + "/" + wadName});
   if (boxes.save)
     destinations.push_back({"", std::string(kSavedLogoFolder) + "\\" + wadName,
                             std::string(ExtractFileName(kSavedLogoFolder)) + "/" + wadName});
@@ -152,6 +160,9 @@ int WriteAndStartBatch(const DecalLists& lists, const std::string& programDir,
   BatchListsReset reset(lists);
   RequireSafeForBatch(programDir);
   RequireSafeForBatch(gameDir);
+  for (const std::string& mod : DestinationMods(boxes))
+    if (const std::string problem = ModFolderProblemText(mod); !problem.empty())
+      throw Exception(problem);
   AddBatchLines(lists, programDir, gameDir, boxes);
   lists.batch.SaveToFile(kBatchFilePath);
   if (start == BatchStart::HiddenAndWait)

@@ -42,7 +42,15 @@ struct DecalBoxes {
   bool save = false;  // "Save it to C:\": keep the WAD and picture in the saved-logo folder
   bool hl = false;    // "Half-Life": GameDir\valve\pldecal.wad
   GameEdition edition = GameEdition::Original;  // Steam: "tempdecal.wad" in every path
+  // "Other games": the folders of more games of the install ("dod", "svencoop"), each
+  // GameDir\<folder>\pldecal.wad, after the three above; one of those three or a
+  // folder named twice counts once.
+  std::vector<std::string> mods = {};
 };
+
+// The mod folders of the boxes, in the order of their WADs: cstrike, tfc, valve, then
+// the other games.
+std::vector<std::string> DestinationMods(const DecalBoxes& boxes);
 
 // One WAD file that a finished batch file leaves.
 struct DecalDestination {
@@ -51,7 +59,8 @@ struct DecalDestination {
   std::string label;    // short name for messages: "cstrike/tempdecal.wad"
 };
 
-// The WAD files a build leaves by the boxes, in the order cs, tfc, hl, saved folder.
+// The WAD files a build leaves by the boxes, in the order cs, tfc, hl, other games, saved
+// folder.
 std::vector<DecalDestination> DecalDestinations(const std::string& gameDir,
                                                 const DecalBoxes& boxes);
 
@@ -60,7 +69,7 @@ std::vector<DecalDestination> DecalDestinations(const std::string& gameDir,
 struct DecalLists {
   TStringList& script;  // the lump-script template: three lines, never changed by a build
   TStringList& batch;   // the batch file's lines while they are built
-  TStringList& memo1;   // the copy list: at most the one copy from the cs WAD to the tfc WAD
+  TStringList& memo1;   // the copy list: a copy of the first mod's WAD for each other one
 };
 
 // How WriteAndStartBatch starts the batch file.
@@ -87,8 +96,8 @@ void FillScriptTemplate(TStringList& script);
 // deletes it.
 void BeginDecalBatch(const DecalLists& lists, const DecalBoxes& boxes);
 
-// The script's destination by the boxes: cs, else tfc, else hl, else save (the local
-// WAD), else empty (no destination line).
+// The script's destination by the boxes: the first mod's WAD (cs, tfc, hl, other games),
+// else save (the local WAD), else empty (no destination line).
 std::string LumpScriptDestination(const std::string& gameDir, const DecalBoxes& boxes);
 
 // Step 2: puts the destination line (if any) in front of the template, saves the list as
@@ -100,11 +109,12 @@ inline constexpr const char* kOneColourLumpLines[] = {"$onecolour", "LOGO  mipte
 std::string WriteLumpScript(const DecalLists& lists, const std::string& gameDir,
                             const DecalBoxes& boxes, LogoKind kind = LogoKind::Colour);
 
-// Step 3: adds batch lines 2 on (the qlumpy line, the copy line or an empty line, then
+// Step 3: adds batch lines 2 on (the qlumpy line, the copy lines or an empty line, then
 // the clean-up lines by the boxes), saves batch as "c:\lumpy.bat", starts it, and
 // empties batch and memo1, also when a step fails. Refuses (Exception with
-// SUnsafeBatchFolder) a programDir or gameDir that holds '"', CR or LF, before anything
-// is written. With BatchStart::HiddenAndWait it returns the interpreter's exit status
+// SUnsafeBatchFolder) a programDir or gameDir that holds '"', CR or LF, and a mod folder
+// that cannot be written as one name (ModFolderProblemText), before anything is
+// written. With BatchStart::HiddenAndWait it returns the interpreter's exit status
 // (-1 when it could not be started); with Hidden it returns 0.
 int WriteAndStartBatch(const DecalLists& lists, const std::string& programDir,
                        const std::string& gameDir, const DecalBoxes& boxes,

@@ -57,6 +57,7 @@ GameEdition DetectGameEdition(const std::string& gameFolder) {
   if (const std::string program = ChildIgnoringCase(host, kNativeGameProgram);
       !program.empty() && IsHostRegularFile(program))
     return GameEdition::Steam;
+  if (InstallKindOf(host) == InstallKind::SvenCoop) return GameEdition::Steam;
   if (const std::string valve = ChildIgnoringCase(host, kHalfLifeMod); !valve.empty()) {
     const std::string inf = ChildIgnoringCase(valve, "steam.inf");
     if (!inf.empty() && IsHostRegularFile(inf)) return GameEdition::Steam;

@@ -6,8 +6,9 @@
 //             with sides of multiples of 16 whose WAD stays within the game's 20480 bytes)
 //
 // A located game folder is the Steam edition when it holds "hl_linux", or
-// "valve/steam.inf", or lies below a "steamapps/common" folder (letter case ignored);
-// otherwise it is the original edition. The player can override the detection.
+// "valve/steam.inf", or lies below a "steamapps/common" folder (letter case ignored), or
+// is a Sven Co-op install; otherwise it is the original edition. The player can override
+// the detection.
 #pragma once
 
 #include <string>

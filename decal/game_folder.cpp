@@ -20,18 +20,39 @@ bool IsSameOrInside(const std::string& hostPath, std::string folder) {
 
 }  // namespace
 
-bool IsGameProgramName(const std::string& name) {
-  return SameText(name, kWindowsGameProgram) || SameText(name, kNativeGameProgram);
+std::vector<std::string> GameProgramNames(InstallKind kind) {
+  if (kind == InstallKind::SvenCoop)
+    return {kSvenNativeProgram, kSvenScriptProgram, kSvenWindowsProgram};
+  return {kWindowsGameProgram, kNativeGameProgram};
 }
 
-bool HoldsGameProgram(const std::string& folder) {
-  const std::string host = DosToHostPath(folder);
-  for (const char* program : {kWindowsGameProgram, kNativeGameProgram}) {
-    const std::string name = FindNameIgnoringCase(host, program);
-    if (!name.empty() && IsHostRegularFile(host + "/" + name)) return true;
-  }
+const char* InstallKindName(InstallKind kind) {
+  return kind == InstallKind::SvenCoop ? "Sven Co-op" : "Half-Life";
+}
+
+const char* DefaultGameOf(InstallKind kind) {
+  return kind == InstallKind::SvenCoop ? "svencoop" : "valve";
+}
+
+bool IsGameProgramName(const std::string& name) {
+  for (const InstallKind kind : {InstallKind::HalfLife, InstallKind::SvenCoop})
+    for (const std::string& program : GameProgramNames(kind))
+      if (SameText(name, program)) return true;
   return false;
 }
+
+std::optional<InstallKind> InstallKindOf(const std::string& folder) {
+  const std::string host = DosToHostPath(folder);
+  for (const InstallKind kind : {InstallKind::SvenCoop, InstallKind::HalfLife}) {
+    for (const std::string& program : GameProgramNames(kind)) {
+      const std::string name = FindNameIgnoringCase(host, program);
+      if (!name.empty() && IsHostRegularFile(host + "/" + name)) return kind;
+    }
+  }
+  return std::nullopt;
+}
+
+bool HoldsGameProgram(const std::string& folder) { return InstallKindOf(folder).has_value(); }
 
 GameFolderProblem FindGameFolderProblem(const std::string& hostFolder) {
   if (hostFolder.find_first_of("\"\r\n") != std::string::npos)
@@ -56,5 +77,14 @@ std::string GameFolderProblemText(GameFolderProblem problem) {
       return "This is Vexilo's own working folder (or inside it), which every build "
              "deletes or replaces. Choose the game's folder.";
   }
+  return {};
+}
+
+std::string ModFolderProblemText(const std::string& mod) {
+  if (mod.find_first_of("\"\r\n") != std::string::npos) return Format(SUnsafeBatchFolder, {mod});
+  if (mod.find('\\') != std::string::npos)
+    return GameFolderProblemText(GameFolderProblem::Backslash);
+  if (mod.empty() || mod == "." || mod == ".." || mod.find('/') != std::string::npos)
+    return "\"" + mod + "\" is not the name of a game folder inside the game's install.";
   return {};
 }

@@ -2,7 +2,10 @@
 
 #include <exception>
 
+#include "decal/game_folder.h"
 #include "decal/logo_reduction.h"
+#include "decal/logo_state.h"
+#include "decal/setup_check.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "platform/dospath.h"
@@ -20,6 +23,8 @@ std::string FailedCheck(TBitmap& picture, const MakeWadState& state) {
   if (!state.gameDirLocated) return SLocateGameFirst;
   if (!IsDecalSide(picture.Width())) return SWidthNotSide;
   if (!IsDecalSide(picture.Height())) return SHeightNotSide;
+  for (const std::string& mod : DestinationMods(state.boxes))
+    if (std::string problem = ModFolderProblemText(mod); !problem.empty()) return problem;
   return {};
 }
 
@@ -32,10 +37,12 @@ void ProtectPlayerDecals(const MakeWadState& state, const MakeWadView& view) {
     if (!backup.empty() && view.note)
       view.note("Your old " + destination.label + " is kept as " + backup);
     if (!view.warn) continue;
-    for (const auto& hiding : HidingDecalFiles(ExtractFileDir(destination.wadPath),
-                                               state.boxes.edition))
-      view.warn("The game reads " + hiding + " before " + destination.label +
-                ", so it will not show the new logo; remove or rename that file.");
+    const std::string modFolder = DosToHostPath(ExtractFileDir(destination.wadPath));
+    for (const auto& hiding : HidingDecalFiles(modFolder, state.boxes.edition))
+      view.warn(FindingText(SetupFinding::HiddenBy, {.logo = destination.label, .file = hiding}));
+    if (const std::string remapped = XashRemappedPicture(modFolder); !remapped.empty())
+      view.warn(FindingText(SetupFinding::ReplacedByXash,
+                            {.logo = destination.label, .file = remapped}));
   }
 }
 
@@ -94,9 +101,13 @@ MakeWadOutcome FinishMakeWad(MakeWadState& state, const MakeWadView& view, Batch
 
   const int batchStatus =
       WriteAndStartBatch(state.lists, state.programDir, state.gameDir, state.boxes, start);
-  if (start == BatchStart::HiddenAndWait && view.batchDone)
-    view.batchDone(ReportDecals(state.gameDir, state.boxes, /*keepInPlace=*/true,
-                                /*batchFailed=*/batchStatus != 0));
+  if (start == BatchStart::HiddenAndWait && view.batchDone) {
+    DecalReport report = ReportDecals(state.gameDir, state.boxes, /*keepInPlace=*/true,
+                                      /*batchFailed=*/batchStatus != 0);
+    for (std::string& line : SetupReportLines(state.gameDir, state.boxes, state.processTable))
+      report.lines.push_back(std::move(line));
+    view.batchDone(report);
+  }
   return batchStatus == 0 ? MakeWadOutcome::Started : MakeWadOutcome::BatchFailed;
 }
 

@@ -29,12 +29,17 @@
 // that step; files written before stay. A failure of the colour reduction is raised
 // only after the picture has been saved, reloaded, marked and saved again.
 //
+// A destination among the other games whose folder name cannot be written into the
+// batch file is refused with its reason (ModFolderProblemText), after the checks above.
+//
 // For the Steam edition, once the checks have passed and before anything is written,
 // the player's own "tempdecal.wad" in each chosen mod folder is backed up
 // (decal_keeping.h), and a logo file in a folder that the game searches before the mod's
-// own ("cstrike_hd", ...) is named in a warning. When the caller waits for the batch
-// file, what it left is checked and reported, and the Steam edition's files are made
-// read-only so that the game's options menu does not replace them.
+// own ("cstrike_hd", ...) or a picture that Xash3D rebuilds the file from
+// ("logos/remapped.png") is named in a warning. When the caller waits for the batch
+// file, what it left is checked and reported, the Steam edition's files are made
+// read-only so that the game's options menu does not replace them, and the report ends
+// with the setup check's findings for the mod folders written (setup_check.h).
 #pragma once
 
 #include <functional>
@@ -44,6 +49,7 @@
 #include "decal/decal_keeping.h"
 #include "decal/logo_colours.h"
 #include "decal/mono_logo.h"
+#include "decal/running_games.h"
 #include "decal/see_through_mask.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
@@ -76,6 +82,8 @@ struct MakeWadState {
   // (decal/mono_logo.h); `colours` and `alphaThreshold` are not used.
   LogoKind kind = LogoKind::Colour;
   LogoTint tint = kMenuTints[0].tint;
+  // Where the setup check after the build looks for a running game (running_games.h).
+  std::string processTable = kProcessTable;
 };
 
 // How the command talks to its caller.

@@ -6,16 +6,18 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
+#include <set>
+#include <utility>
 
 #include "decal/game_folder.h"
 #include "platform/dospath.h"
+#include "platform/small_file.h"
 #include "platform/system.h"
 
 namespace {
 
 // A libraryfolders.vdf of many libraries is a few kilobytes; more is not such a file.
-constexpr std::streamsize kMaxVdfBytes = 1 << 20;
+constexpr size_t kMaxVdfBytes = 1 << 20;
 
 // dir/a/b/... with every name matched without regard to letter case; empty when a
 // component is missing.
@@ -28,13 +30,18 @@ std::string DescendIgnoringCase(std::string dir, const std::vector<std::string>&
   return dir;
 }
 
-std::string ReadSmallFile(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  if (!in) return {};
-  std::string text(static_cast<size_t>(kMaxVdfBytes), '\0');
-  in.read(text.data(), kMaxVdfBytes);
-  text.resize(static_cast<size_t>(in.gcount()));
-  return text;
+// The install folders of a library's "steamapps/common" and the kind each must be.
+const std::pair<const char*, InstallKind> kInstallFolders[] = {
+    {"Half-Life", InstallKind::HalfLife},
+    {"Sven Co-op", InstallKind::SvenCoop},
+};
+
+// True the first time a folder (by device and inode) is seen; false for a folder that
+// cannot be read or was seen before.
+bool FirstVisit(const std::string& folder, std::set<std::pair<dev_t, ino_t>>& seen) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+  return seen.insert({info.st_dev, info.st_ino}).second;
 }
 
 std::string WithoutTrailingSlashes(std::string path) {
@@ -94,26 +101,27 @@ std::vector<std::string> SteamLibraryPaths(const std::string& vdfText) {
 
 SteamGameSearch FindSteamGame(const std::string& home) {
   SteamGameSearch search;
+  std::set<std::pair<dev_t, ino_t>> seenLibraries, seenInstalls;
   for (const auto& root : SteamRootFolders(home)) {
     search.searched.push_back(root);
     if (!IsHostFolder(root)) continue;
     std::vector<std::string> libraries{root};
     const std::string vdf = DescendIgnoringCase(root, {"steamapps", "libraryfolders.vdf"});
     if (!vdf.empty()) {
-      for (auto& path : SteamLibraryPaths(ReadSmallFile(vdf))) {
-        path = WithoutTrailingSlashes(path);
-        if (std::find(libraries.begin(), libraries.end(), path) == libraries.end())
-          libraries.push_back(path);
-      }
+      for (auto& path : SteamLibraryPaths(ReadSmallFile(vdf, kMaxVdfBytes).bytes))
+        libraries.push_back(WithoutTrailingSlashes(path));
     }
     for (const auto& library : libraries) {
-      const std::string game = DescendIgnoringCase(library, {"steamapps", "common", "Half-Life"});
-      if (!game.empty() && IsHostFolder(game) && HoldsGameProgram(game)) {
-        search.gameFolder = game;
-        return search;
+      if (!FirstVisit(library, seenLibraries)) continue;
+      for (const auto& [name, kind] : kInstallFolders) {
+        const std::string folder = DescendIgnoringCase(library, {"steamapps", "common", name});
+        if (folder.empty() || InstallKindOf(folder) != kind || !FirstVisit(folder, seenInstalls))
+          continue;
+        search.installs.push_back({folder, kind});
       }
     }
   }
+  if (!search.installs.empty()) search.gameFolder = search.installs.front().folder;
   return search;
 }
 

@@ -61,6 +61,7 @@ std::string CommandSynopsis(const HelpCommand& command) {
   for (const HelpOption& option : command.options) {
     const bool required = Required(command, option.name);
     line += required ? " " + OptionWithValue(option) : " [" + OptionWithValue(option) + "]";
+    if (option.repeatable) line += "...";
   }
   return line;
 }
@@ -102,6 +103,19 @@ std::string HelpText(const ProgramHelp& help) {
     for (const HelpOption& entry : section.entries)
       text += Column(entry.name, kHelpColumn) + entry.help + "\n";
   }
+  return text;
+}
+
+std::string CommandHelpText(const ProgramHelp& help, const HelpCommand& command) {
+  std::string text = "usage: " + help.program + " " + CommandSynopsis(command) + "\n\n" +
+                     command.summary + "\n";
+  if (!command.options.empty()) {
+    text += "\noptions:\n";
+    for (const HelpOption& option : command.options)
+      text += Column(OptionWithValue(option), kHelpColumn) + option.help + "\n";
+  }
+  text += "\n" + help.program + " --help lists every command; man " + help.program +
+          " tells more.\n";
   return text;
 }
 

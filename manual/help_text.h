@@ -9,6 +9,7 @@ struct HelpOption {
   std::string name;   // with its dashes: "--size"
   std::string value;  // the value's placeholder ("WxH"), empty for a flag
   std::string help;   // one line
+  bool repeatable = false;  // may be given more than once: "[--mod FOLDER]..."
 };
 
 struct HelpCommand {
@@ -56,6 +57,10 @@ std::string UsageText(const ProgramHelp& help);
 
 // What "--help" prints: the usage, then every command and option with one line each.
 std::string HelpText(const ProgramHelp& help);
+
+// What "COMMAND --help" prints: the command's usage line, its summary and its options
+// with one line each.
+std::string CommandHelpText(const ProgramHelp& help, const HelpCommand& command);
 
 // The manual page in man(7) markup, section 1.
 std::string ManPage(const ProgramHelp& help);

@@ -82,6 +82,17 @@ TEST(CliArgs, ParsesPositionalsFlagsAndValues) {
   EXPECT_FALSE(parsed.Has("tfc"));
 }
 
+TEST(CliArgs, ARepeatableOptionKeepsEveryValueInOrder) {
+  const std::vector<OptionSpec> options{{"mod", true, "FOLDER", "", true}, {"size", true}};
+  const ParsedArgs parsed =
+      ParseArgs({"--mod", "dod", "--size", "1x1", "--mod=svencoop", "--size", "2x2"}, options, 0);
+  EXPECT_EQ(parsed.Values("mod"), (std::vector<std::string>{"dod", "svencoop"}));
+  EXPECT_EQ(parsed.Value("mod", ""), "svencoop");
+  EXPECT_EQ(parsed.Value("size", ""), "2x2");
+  EXPECT_TRUE(parsed.Values("size").empty()) << "not repeatable: the last value only";
+  EXPECT_TRUE(parsed.Values("other").empty());
+}
+
 TEST(CliArgs, RejectsWhatItDoesNotKnow) {
   const std::vector<OptionSpec> options{{"size", true}, {"cs", false}};
   EXPECT_THROW(ParseArgs({"a", "--tfc"}, options, 1), UsageError);
@@ -410,7 +421,7 @@ TEST_F(CliBuildTest, RefusesAFolderWithoutTheGame) {
     std::string game;
     std::string message;
   } cases[] = {
-      {(game_ / "cstrike").string(), "holds no hl.exe or hl_linux"},
+      {(game_ / "cstrike").string(), "holds no hl_linux or hl.exe (Half-Life), nor svencoop_linux"},
       {(dir_ / "missing").string(), "does not exist"},
       {"", "does not exist"},
   };

@@ -69,6 +69,30 @@ TEST(Help, EveryCommandAndOptionHasItsLineInHelpUsageAndManualPage) {
   EXPECT_EQ(bad.err, UsageText(VexiloMakeHelp()));
 }
 
+TEST(Help, EveryCommandAnswersHelpWithItsOwnUsage) {
+  const ProgramHelp help = VexiloMakeHelp();
+  for (size_t i = 0; i < Commands().size(); ++i) {
+    const CommandSpec& command = Commands()[i];
+    SCOPED_TRACE(command.name);
+    for (const char* asked : {"--help", "-h"}) {
+      // Asked anywhere among the arguments, even with arguments that would be refused.
+      const ProcessResult r = RunProcess(kMake, {command.name, "x.bmp", asked, "--unknown"});
+      EXPECT_EQ(r.exitStatus, 0) << r.err;
+      EXPECT_EQ(r.out, CommandHelpText(help, help.commands[i]));
+      EXPECT_TRUE(r.out.starts_with("usage: vexilo-make " + CommandSynopsis(help.commands[i]) + "\n"))
+          << r.out;
+      EXPECT_EQ(LinesHolding(r.out, command.summary), 1);
+      for (const OptionSpec& option : command.options)
+        EXPECT_NE(r.out.find(option.help), std::string::npos) << option.name;
+    }
+  }
+  // A repeatable option says so in the synopsis.
+  for (const HelpCommand& command : help.commands)
+    if (command.name == "build" || command.name == "doctor") {
+      EXPECT_NE(CommandSynopsis(command).find("[--mod FOLDER]..."), std::string::npos);
+    }
+}
+
 TEST(Help, UsageErrorShowsTheCommandsSynopsisWithItsRequiredOptions) {
   const ProcessResult r = RunProcess(kMake, {"resize", "a.bmp", "b.bmp"});
   EXPECT_EQ(r.exitStatus, 2);

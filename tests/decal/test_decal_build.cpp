@@ -141,6 +141,42 @@ const BoxCase kSteamAndHalfLifeCases[] = {
 INSTANTIATE_TEST_SUITE_P(SteamAndHalfLife, EveryBoxChoice, testing::ValuesIn(kSteamAndHalfLifeCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The other games: after cstrike, tfc and valve, in the order ticked; one of the three
+// or a folder named twice counts once.
+const std::string kSteamDod = "z:\\games\\Half Life\\dod\\tempdecal.wad";
+const std::string kSteamMod = "z:\\games\\Half Life\\my mod\\tempdecal.wad";
+
+const BoxCase kOtherGameCases[] = {
+    {"dod_only", {.edition = GameEdition::Steam, .mods = {"dod"}}, kSteamDod.c_str(),
+     {kQlumpyLine, "", kDeleteWork[0], kDeleteWork[1]}},
+    {"cs_then_others", {.cs = true, .edition = GameEdition::Steam, .mods = {"my mod", "dod"}},
+     kSteamCs.c_str(),
+     {kQlumpyLine, Copy(kSteamCs, kSteamMod), Copy(kSteamCs, kSteamDod), kDeleteWork[0],
+      kDeleteWork[1]}},
+    {"named_twice", {.edition = GameEdition::Steam, .mods = {"dod", "cstrike", "dod"}},
+     kSteamDod.c_str(), {kQlumpyLine, Copy(kSteamDod, kSteamCs), kDeleteWork[0], kDeleteWork[1]}},
+    {"box_and_same_folder", {.cs = true, .edition = GameEdition::Steam, .mods = {"cstrike"}},
+     kSteamCs.c_str(), {kQlumpyLine, "", kDeleteWork[0], kDeleteWork[1]}},
+    {"other_and_save", {.save = true, .edition = GameEdition::Steam, .mods = {"dod"}},
+     kSteamDod.c_str(),
+     {kQlumpyLine, "", kSaveLines[0], kSaveLines[1], kSaveLines[2],
+      Copy(kSteamDod, "c:\\My halflife QZD color logo"), "del c:\\lumpy.bat"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(OtherGames, EveryBoxChoice, testing::ValuesIn(kOtherGameCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(DecalDestinations, OtherGamesFollowTheThreeBoxes) {
+  const DecalBoxes boxes{.cs = true, .hl = true, .edition = GameEdition::Steam,
+                         .mods = {"svencoop", "valve", "dod"}};
+  EXPECT_EQ(DestinationMods(boxes), (std::vector<std::string>{"cstrike", "valve", "svencoop", "dod"}));
+  const auto all = DecalDestinations("z:\\hl", boxes);
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(all[2].mod, "svencoop");
+  EXPECT_EQ(all[2].label, "svencoop/tempdecal.wad");
+  EXPECT_EQ(all[3].wadPath, "z:\\hl\\dod\\tempdecal.wad");
+}
+
 TEST(DecalDestinations, OneLinePerWadInTheDestinationOrder) {
   const auto all = DecalDestinations(
       "z:\\hl", {.cs = true, .tfc = true, .save = true, .hl = true, .edition = GameEdition::Steam});
@@ -254,6 +290,38 @@ TEST_P(UnsafeFolder, IsRefusedBeforeTheBatchFileIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Table, UnsafeFolder, testing::ValuesIn(kUnsafe),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A game folder's name that the batch file cannot take is refused with the message the
+// game folder itself would get, before anything is written.
+TEST_F(DecalBuild, AnOtherGameWhoseNameTheBatchFileCannotTakeIsRefused) {
+  const std::string unsafe =
+      "The folder name cannot be written into the batch file, since it holds a double quote "
+      "or a line break: ";
+  const struct {
+    std::string mod;
+    std::string message;
+  } cases[] = {
+      {"dod\" & del c:\\*", unsafe + "dod\" & del c:\\*"},
+      {"dod\ndel c:\\lumpy.bat", unsafe + "dod\ndel c:\\lumpy.bat"},
+      {"dod\\..\\..", "The folder's path holds a backslash in a name, which reads as another "
+                       "folder once written as a DOS path. Rename the folder."},
+      {"..", "\"..\" is not the name of a game folder inside the game's install."},
+      {"a/b", "\"a/b\" is not the name of a game folder inside the game's install."},
+  };
+  for (const auto& c : cases) {
+    WriteHostFile(drive_.OnC("lumpy.bat"), "older batch file\r\n");
+    const DecalBoxes boxes{.cs = true, .mods = {c.mod}};
+    BeginDecalBatch(lists_, boxes);
+    try {
+      WriteAndStartBatch(lists_, kProgramDir, kGameDir, boxes, BatchStart::HiddenAndWait);
+      ADD_FAILURE() << "no exception for " << c.mod;
+    } catch (const Exception& error) {
+      EXPECT_EQ(error.Message(), c.message);
+    }
+    EXPECT_EQ(BatchFile(), "older batch file\r\n");
+    ExpectTemplateUnchangedAndListsEmpty();
+  }
+}
 
 TEST_F(DecalBuild, AFailedScriptSaveLeavesTheTemplateUnchanged) {
   std::filesystem::remove_all(drive_.OnC("mydecal"));

@@ -3,12 +3,14 @@
 // resizes it, opens the locator on a game folder, and saves what the main window and
 // the locator show as OUTDIR/mainform.png and OUTDIR/locateform.png (and
 // locateform-unsafe.png, the locator on a folder whose name holds a double quote), then
-// the in-game look (lookform.png), the help, answers and credits windows (helpform.png,
-// fagform.png, aboutform.png), and the logo cache window on a cache of the game folder,
-// one entry broken (logocacheform.png). A tool for looking at the layout, not a test.
+// the in-game look (lookform.png), the setup check (setupform.png), the player's guide
+// (guideform.png), the help, answers and credits windows (helpform.png, fagform.png,
+// aboutform.png), and the logo cache window on a cache of the game folder, one entry broken
+// (logocacheform.png). A tool for looking at the layout, not a test.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QComboBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -21,9 +23,11 @@
 #include <fstream>
 #include <string>
 
+#include "app/guide_window.h"
 #include "app/logo_cache_form.h"
 #include "app/logo_cache_model.h"
 #include "app/project1.h"
+#include "app/setup_window.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
@@ -93,6 +97,16 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch + "/Half-Life/cstrike");
     std::ofstream(scratch + "/Half-Life/cstrike/custom.hpk", std::ios::binary) << cache.bytes;
   }
+  // Games of the install, for the main window's other games and the setup check.
+  const std::pair<const char*, const char*> games[] = {
+      {"cstrike", "Counter-Strike"}, {"dod", "Day of Defeat"}, {"dmc", "Deathmatch Classic"},
+      {"czero", "Condition Zero"},   {"ricochet", "Ricochet"},  {"gearbox", "Opposing Force"},
+      {"valve", "Half-Life"}};
+  for (const auto& [folder, title] : games) {
+    fs::create_directories(scratch + "/Half-Life/" + folder);
+    std::ofstream(scratch + "/Half-Life/" + folder + "/liblist.gam") << "game \"" << title << "\"\n";
+  }
+  std::ofstream(scratch + "/Half-Life/cstrike/config.cfg") << "cl_allowupload \"0\"\n";
   fs::create_directories(scratch + "/Half\"Life");
   std::ofstream(scratch + "/Half\"Life/hl.exe") << "game";
 
@@ -120,9 +134,22 @@ int main(int argc, char** argv) {
     Choose(m.widthcombo, "128");
     Choose(m.heightcombo, "96");
     m.resizebutton->click();
+    Locateform->DirectoryListBox1->SetDirectory("c:\\Half-Life");
+    Locateform->Button1Click();
+    m.othergames->item(1)->setCheckState(Qt::Checked);
+    m.makewadbutton->click();
     m.Show();
     if (!Save(&m, out / "mainform.png")) status = 1;
 
+    // The setup check of the install, and the guide at one of its findings.
+    m.SetupCheck1->trigger();
+    if (!Save(Setupform, out / "setupform.png")) status = 1;
+    Setupform->Hide();
+    Guideform->ShowAt("upload-off");
+    if (!Save(Guideform, out / "guideform.png")) status = 1;
+    Guideform->Hide();
+
+    Locateform->OfferSteamGames();
     Locateform->DirectoryListBox1->SetDirectory("c:\\Half-Life");
     Locateform->Show();
     if (!Save(Locateform, out / "locateform.png")) status = 1;

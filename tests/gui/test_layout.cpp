@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/guide_window.h"
+#include "app/setup_window.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
@@ -112,13 +114,15 @@ class Layout : public ProgramWindows {
   };
   std::vector<Window> Windows() const {
     for (QWidget* window : {Mainform->Window(), Locateform->Window(), helpform->Window(),
-                            aboutform->Window(), fagform->Window(), Lookform->Window()}) {
+                            aboutform->Window(), fagform->Window(), Lookform->Window(),
+                            Setupform->Window(), Guideform->Window()}) {
       window->ensurePolished();
       if (window->layout()) window->layout()->activate();
     }
     return {{"Mainform", Mainform->Window()},   {"Locateform", Locateform->Window()},
             {"helpform", helpform->Window()},   {"aboutform", aboutform->Window()},
-            {"fagform", fagform->Window()},     {"Lookform", Lookform->Window()}};
+            {"fagform", fagform->Window()},     {"Lookform", Lookform->Window()},
+            {"Setupform", Setupform->Window()}, {"Guideform", Guideform->Window()}};
   }
 };
 

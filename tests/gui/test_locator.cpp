@@ -50,9 +50,12 @@ using Locator = ProgramWindows;
 TEST_F(Locator, StartsDisabledAtTheCurrentFolder) {
   EXPECT_FALSE(Locateform->Button1->isEnabled());
   EXPECT_EQ(Locateform->Caption(), "Locate HL.EXE");
-  EXPECT_EQ(Locateform->FileListBox1->Mask(), "hl.exe;hl_linux");
+  EXPECT_EQ(Locateform->FileListBox1->Mask(),
+            "hl.exe;hl_linux;svencoop_linux;svencoop.sh;svencoop.exe");
+  // 318 x 171, and a row below for the games found in the Steam folders.
   EXPECT_EQ(Locateform->ClientWidth(), 318 - 8);
-  EXPECT_EQ(Locateform->ClientHeight(), 171 - 8 - 19);
+  EXPECT_EQ(Locateform->ClientHeight(), 198 - 8 - 19);
+  EXPECT_EQ(Locateform->SteamGamesBox->geometry(), QRect(8, 144, 297, 21));
   EXPECT_EQ(Locateform->Button1->geometry(), QRect(192, 112, 75, 25));
   EXPECT_EQ(Locateform->FileListBox1->geometry(), QRect(160, 8, 145, 97));
 }
@@ -63,18 +66,19 @@ TEST_F(Locator, StartsDisabledAtTheCurrentFolder) {
 TEST_F(Locator, IsASizeableWindowWhoseListsGrow) {
   Locateform->Show();
   QWidget* window = Locateform->Window();
-  EXPECT_EQ(window->size(), QSize(310, 144));
+  EXPECT_EQ(window->size(), QSize(310, 171));
   EXPECT_NE(window->minimumSize(), window->maximumSize()) << "fixed size";
-  window->resize(510, 344);
+  window->resize(510, 371);
   QApplication::processEvents();
-  EXPECT_EQ(QSize(Locateform->ClientWidth(), Locateform->ClientHeight()), QSize(510, 344));
+  EXPECT_EQ(QSize(Locateform->ClientWidth(), Locateform->ClientHeight()), QSize(510, 371));
   EXPECT_EQ(Locateform->DirectoryListBox1->geometry(), QRect(8, 8, 245, 297));
   EXPECT_EQ(Locateform->FileListBox1->geometry(), QRect(260, 8, 245, 297));
   EXPECT_EQ(Locateform->DriveComboBox1->geometry(), QRect(8, 313, 245, 19));
   EXPECT_EQ(Locateform->Button1->geometry(), QRect(292, 312, 75, 25));
+  EXPECT_EQ(Locateform->SteamGamesBox->geometry(), QRect(8, 344, 497, 21));
   window->resize(100, 50);
   QApplication::processEvents();
-  EXPECT_EQ(window->size(), QSize(310, 144)) << "no smaller than designed";
+  EXPECT_EQ(window->size(), QSize(310, 171)) << "no smaller than designed";
   EXPECT_EQ(Locateform->FileListBox1->geometry(), QRect(160, 8, 145, 97));
 }
 

@@ -205,7 +205,7 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
   m.locatebutton->click();
   ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
   Locateform->Button1->click();
-  m.cs->click();
+  m.cs->setChecked(true);
   m.lookbutton->click();
   TLookform& look = *Lookform;
   for (const bool oneColour : {false, true}) {

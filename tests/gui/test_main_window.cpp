@@ -63,9 +63,11 @@ TEST_F(MainWindow, StartState) {
   }
   EXPECT_TRUE(m.r4->isChecked());
   EXPECT_EQ(m.SelectedFilterIndex(), 3);
-  EXPECT_FALSE(m.cs->isChecked());
+  EXPECT_TRUE(m.cs->isChecked()) << "a first run ticks Counter-Strike";
   EXPECT_FALSE(m.tfc->isChecked());
+  EXPECT_FALSE(m.hl->isChecked());
   EXPECT_FALSE(m.save->isChecked());
+  EXPECT_EQ(m.othergames->count(), 0) << "no game folder is located";
   EXPECT_FALSE(m.GetGameDirLocated());
   EXPECT_EQ(m.GetGameDir(), "");
   EXPECT_EQ(m.GetBitmapFileName(), "");
@@ -112,6 +114,15 @@ TEST_F(MainWindow, MenuHoldsItsItemsInOrder) {
   EXPECT_EQ(m.Info1->actions()[0]->text(), "&Help");
   EXPECT_EQ(m.Info1->actions()[1]->text(), "&F.A.G");
   EXPECT_EQ(m.Info1->actions()[2]->text(), "&About");
+  QStringList game;
+  for (const QAction* item : m.Game1->actions()) game << item->text();
+  EXPECT_EQ(game.size(), 5);
+  EXPECT_EQ(game.back(), "&Check my logo setup...");
+  EXPECT_EQ(m.MenuBar()->actions().back()->menu(), m.Help2) << "the last menu";
+  EXPECT_EQ(m.Help2->title(), "H&elp");
+  ASSERT_EQ(m.Help2->actions().size(), 1);
+  EXPECT_EQ(m.Help2->actions()[0]->text(), "&Player's guide");
+  EXPECT_EQ(m.Guide1->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 TEST_F(MainWindow, ControlsSitAtTheirPlaces) {
@@ -124,19 +135,20 @@ TEST_F(MainWindow, ControlsSitAtTheirPlaces) {
   const Place places[] = {
       {"loadfilepanel", m.loadfilepanel, {0, 0, 569, 141}},
       {"Panel1", m.Panel1, {0, 144, 257, 111}},
-      {"fullviewpanel", m.fullviewpanel, {261, 211, 308, 262}},
-      {"Panel4", m.Panel4, {0, 259, 257, 214}},
+      {"fullviewpanel", m.fullviewpanel, {261, 211, 308, 362}},
+      {"Panel4", m.Panel4, {0, 259, 257, 314}},
       {"infopanel", m.infopanel, {261, 144, 308, 64}},
   };
   for (const Place& p : places) EXPECT_EQ(p.control->geometry(), p.rect) << p.name;
   EXPECT_EQ(m.previewpanel->size(), QSize(132, 100));
   EXPECT_EQ(m.previewimage->size(), QSize(127, 98));
-  EXPECT_EQ(m.fullimage->size(), QSize(300, 257)) << "room for the tallest logo, 256";
+  EXPECT_EQ(m.fullimage->size(), QSize(300, 357)) << "room for the tallest logo, 256";
   EXPECT_EQ(m.StatusBar->geometry().bottom(), m.ClientHeight() - 1);
   EXPECT_EQ(m.StatusBar->width(), m.ClientWidth());
-  // Outer 578 x 540: a 4-pixel frame, a caption bar and a menu bar of 19 pixels each.
+  // Outer 578 x 640 (540 and the other games below the boxes): a 4-pixel frame, a
+  // caption bar and a menu bar of 19 pixels each.
   EXPECT_EQ(m.ClientWidth(), 570);
-  EXPECT_EQ(m.ClientHeight(), 540 - 8 - 19 - 19);
+  EXPECT_EQ(m.ClientHeight(), 640 - 8 - 19 - 19);
   const struct {
     QAbstractButton* button;
     const char* caption;
@@ -393,8 +405,8 @@ TEST_F(MainWindow, TypingInTheFolderListSelectsTheFolderOfThatName) {
 TEST_F(MainWindow, WindowIsItsDesignedSizeUnderItsMenuBar) {
   ShowMainWindow();
   EXPECT_EQ(Mainform->MenuBar()->height(), 19);
-  EXPECT_EQ(Mainform->Window()->size(), QSize(570, 513));
-  EXPECT_EQ(Mainform->ClientHeight(), 513 - 19);
+  EXPECT_EQ(Mainform->Window()->size(), QSize(570, 613));
+  EXPECT_EQ(Mainform->ClientHeight(), 613 - 19);
 }
 
 TEST_F(MainWindow, StatusBarAndPixelTotalShowTheirWholeTexts) {

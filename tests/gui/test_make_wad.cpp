@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   LoadPicture(96, 128);
   Locate();
+  Mainform->cs->setChecked(false);  // a first run ticks Counter-Strike
   Mainform->ClassicColours1->trigger();
   Mainform->makewadbutton->click();
   ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
@@ -179,6 +180,7 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
 TEST_F(MakeWadButton, BuildSectionNamesTheDestinationOfTheCheckedBoxes) {
   LoadPicture(32, 32);
   Locate();
+  Mainform->cs->setChecked(false);
   Mainform->tfc->click();
   Mainform->makewadbutton->click();
   ASSERT_TRUE(dialogs_.boxes.empty());
@@ -379,7 +381,7 @@ TEST_F(MakeWadButton, TheEditionDecidesTheBudgetAndTheFile) {
   Locate();
   EXPECT_EQ(m.editionlabel->text(), "Steam: tempdecal.wad");
   EXPECT_EQ(m.Label7->Color(), QColor(0, 128, 0));
-  m.cs->click();
+  m.cs->setChecked(true);
   m.hl->click();
   MakeFolder("Half Life\\cstrike");
   m.makewadbutton->click();
@@ -407,7 +409,7 @@ TEST_F(MakeWadButton, AFileThatHidesTheLogoIsNamedInAWarning) {
   WriteFileBytes(HostC("Half Life\\cstrike_german\\tempdecal.wad"), {1});
   LoadPicture(64, 64);
   Locate();
-  m.cs->click();
+  m.cs->setChecked(true);
   m.makewadbutton->click();
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
   EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);

@@ -4,6 +4,7 @@
 // the WAD lands where the lump script says, the working folder goes or is renamed.
 #include <QLabel>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <chrono>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/process.h"
 #include "tests/support/wad3_reader.h"
 
 namespace {
@@ -109,7 +111,7 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
   m.locatebutton->click();
   ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
   Locateform->Button1->click();
-  if (c.cs) m.cs->click();
+  m.cs->setChecked(c.cs);  // a first run has it ticked
   if (c.tfc) m.tfc->click();
   if (c.save) m.save->click();
   m.makewadbutton->click();
@@ -154,5 +156,41 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
 
 INSTANTIATE_TEST_SUITE_P(EveryChoice, MakeWadChain, ::testing::ValuesIn(kChain),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Another game of the install, Day of Defeat, through the window and through vexilo-make:
+// the same logo file, byte for byte, kept read-only.
+TEST_F(MakeWadChain, WindowAndTerminalWriteTheSameLogoIntoAnotherGame) {
+  MakeFolder("Steam Half Life\\dod");
+  WriteFileBytes(HostC("Steam Half Life\\hl_linux"), {1});
+  WriteFileBytes(HostC("Steam Half Life\\dod\\liblist.gam"),
+                 {'g', 'a', 'm', 'e', ' ', '"', 'D', 'o', 'D', '"'});
+  const std::string wad = HostC("Steam Half Life\\dod\\tempdecal.wad");
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  LoadFile("c:\\pics", "logo.bmp");
+  m.locatebutton->click();
+  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Steam Half Life"));
+  Locateform->Button1->click();
+  m.cs->setChecked(false);
+  ASSERT_EQ(m.othergames->count(), 1);
+  m.othergames->item(0)->setCheckState(Qt::Checked);
+  m.makewadbutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  ASSERT_TRUE(BatchFileFinished());
+  const std::string window = ReadFileBytes(wad);
+  ASSERT_FALSE(window.empty());
+  EXPECT_EQ(fs::status(wad).permissions() & fs::perms::owner_write, fs::perms::none);
+  fs::remove(wad);
+
+  const std::string tool = fs::path(ProgramFileHostPath()).parent_path() / "vexilo-make";
+  fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", tool,
+                fs::copy_options::overwrite_existing);
+  const ProcessResult r = RunProcess(
+      tool, {"build", HostC("pics\\logo.bmp"), "--game", HostC("Steam Half Life"), "--mod", "dod"},
+      {"VEXILO_DRIVE_C=" + driveC_, "HOME=" + driveC_ + "/home", "XDG_DATA_HOME=" + driveC_ + "/data"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("made dod/tempdecal.wad (96 x 128, colour)"), std::string::npos) << r.out;
+  EXPECT_TRUE(ReadFileBytes(wad) == window) << "the logo files differ";
+}
 
 }  // namespace

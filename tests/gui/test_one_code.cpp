@@ -59,7 +59,7 @@ TEST_F(OneCode, WindowAndTerminalWriteTheSameFiles) {
   m.locatebutton->click();
   ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
   Locateform->Button1->click();
-  m.cs->click();
+  m.cs->setChecked(true);
   m.save->click();
   m.makewadbutton->click();
   ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;

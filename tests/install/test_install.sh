@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An install into a scratch DESTDIR: every file in its place, the desktop entry and the
-# AppStream metadata valid, --version and --help of both programs, and the installed
+# AppStream metadata valid, the player's guide, --version and --help of both programs, and the installed
 # vexilo-make builds a WAD with the qlumpy and vexilo-cmd installed beside it.
 #
 #   test_install.sh BUILD_DIR SOURCE_DIR VERSION
@@ -26,9 +26,12 @@ for program in vexilo vexilo-make; do
 done
 for file in share/applications/org.vexilo.Vexilo.desktop share/metainfo/org.vexilo.Vexilo.metainfo.xml \
             share/icons/hicolor/scalable/apps/vexilo.svg share/man/man1/vexilo.1 \
-            share/man/man1/vexilo-make.1 share/doc/vexilo/LICENSE share/doc/vexilo/LICENSE.data.md; do
+            share/man/man1/vexilo-make.1 share/doc/vexilo/LICENSE share/doc/vexilo/LICENSE.data.md \
+            share/doc/vexilo/players-guide.html; do
   check "$file" test -s "$p/$file"
 done
+check "the installed guide is the window's" cmp -s "$p/share/doc/vexilo/players-guide.html" "$build/doc/players-guide.html"
+check "the installed guide explains the findings" grep -q 'name="upload-off"' "$p/share/doc/vexilo/players-guide.html"
 for size in 16 32 48 64 128 256; do
   png=$p/share/icons/hicolor/${size}x${size}/apps/vexilo.png
   # The PNG header holds the width and height as 32-bit big-endian numbers at byte 16.

@@ -33,7 +33,8 @@ for file in ./usr/lib/vexilo/vexilo ./usr/lib/vexilo/vexilo-make ./usr/lib/vexil
             ./usr/lib/vexilo/vexilo-cmd ./usr/share/applications/org.vexilo.Vexilo.desktop \
             ./usr/share/metainfo/org.vexilo.Vexilo.metainfo.xml ./usr/share/man/man1/vexilo.1 \
             ./usr/share/man/man1/vexilo-make.1 ./usr/share/icons/hicolor/48x48/apps/vexilo.png \
-            ./usr/share/icons/hicolor/scalable/apps/vexilo.svg ./usr/share/doc/vexilo/LICENSE; do
+            ./usr/share/icons/hicolor/scalable/apps/vexilo.svg ./usr/share/doc/vexilo/LICENSE \
+            ./usr/share/doc/vexilo/players-guide.html; do
   check "holds $file" grep -qF " $file" <<<"$contents"
 done
 for program in vexilo vexilo-make; do

@@ -1,12 +1,15 @@
 // File and memory streams: position, size, read, write and seek.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include <sys/stat.h>
 
 #include "platform/file_replacement.h"
+#include "platform/small_file.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "tests/support/scratch_drive.h"
@@ -110,6 +113,42 @@ TEST(TFileStream, CreateReplacesAndOpenReadFindsTheFileInAnyLetterCase) {
   TFileStream reader("C:\\MYDECAL\\DATA.BIN", TFileStream::Mode::OpenRead);
   EXPECT_EQ(reader.Size(), 3);
   EXPECT_EQ(reader.FileName(), "C:\\MYDECAL\\DATA.BIN");
+}
+
+// A small file read whole, or the reason it was not: up to the limit and no further,
+// nothing but regular files, whatever size the file claims.
+TEST(SmallFile, ReadWholeUpToItsLimitOrSaysWhyNot) {
+  ScratchDrive drive;
+  const std::string base = drive.Base();
+  WriteHostFile(base + "/limit", std::string(1024, 'a'));
+  WriteHostFile(base + "/over", std::string(1025, 'a'));
+  std::filesystem::create_directories(base + "/folder");
+  ASSERT_EQ(::mkfifo((base + "/fifo").c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    size_t limit;
+    bool read;
+    std::string reason;
+  } cases[] = {
+      {base + "/limit", 1024, true, ""},
+      {base + "/over", 1024, false, "it is larger than 1 KiB"},
+      {base + "/over", 1 << 20, true, ""},
+      {base + "/over", 1000, false, "it is larger than 1000 bytes"},
+      {base + "/folder", 1024, false, "it is not a regular file"},
+      {base + "/fifo", 1024, false, "it is not a regular file"},
+      {base + "/missing", 1024, false, std::strerror(ENOENT)},
+      {"/proc/self/cmdline", 1 << 16, true, ""},  // a file that claims no size
+  };
+  for (const auto& c : cases) {
+    const SmallFile file = ReadSmallFile(c.path, c.limit);
+    EXPECT_EQ(file.read, c.read) << c.path;
+    EXPECT_EQ(file.reason, c.reason) << c.path;
+    if (!c.read) {
+      EXPECT_TRUE(file.bytes.empty()) << c.path;
+    }
+  }
+  EXPECT_EQ(ReadSmallFile(base + "/limit", 1024).bytes, std::string(1024, 'a'));
+  EXPECT_FALSE(ReadSmallFile("/proc/self/cmdline", 1 << 16).bytes.empty());
 }
 
 TEST(TMemoryStream, ReadingAtANegativePositionGivesNothing) {
