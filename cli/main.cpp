@@ -68,6 +68,10 @@ int Run(int argc, char** argv) {
     if (command.name.starts_with(word + " "))
       group += "  vexilo-make " + CommandSynopsis(command) + "\n";
   if (!group.empty()) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+      std::printf("usage:\n%s", group.c_str());
+      return 0;
+    }
     std::fprintf(stderr, "vexilo-make %s: %s\nusage:\n%s", word.c_str(),
                  args.empty() ? "name a command" : ("unknown command \"" + args[0] + "\"").c_str(),
                  group.c_str());

@@ -76,7 +76,12 @@ TEST(Help, EveryCommandAnswersHelpWithItsOwnUsage) {
     SCOPED_TRACE(command.name);
     for (const char* asked : {"--help", "-h"}) {
       // Asked anywhere among the arguments, even with arguments that would be refused.
-      const ProcessResult r = RunProcess(kMake, {command.name, "x.bmp", asked, "--unknown"});
+      // A command of two words ("hpk list") is two arguments.
+      std::vector<std::string> args;
+      std::istringstream words(command.name);
+      for (std::string word; words >> word;) args.push_back(word);
+      args.insert(args.end(), {"x.bmp", asked, "--unknown"});
+      const ProcessResult r = RunProcess(kMake, args);
       EXPECT_EQ(r.exitStatus, 0) << r.err;
       EXPECT_EQ(r.out, CommandHelpText(help, help.commands[i]));
       EXPECT_TRUE(r.out.starts_with("usage: vexilo-make " + CommandSynopsis(help.commands[i]) + "\n"))

@@ -191,4 +191,14 @@ TEST_F(CliHpk, EveryRefusalHasItsExitStatus) {
   EXPECT_EQ(ReadHostFile(cache_), built_.bytes);  // no refusal touched the cache
 }
 
+TEST_F(CliHpk, HelpOfTheGroupListsItsCommands) {
+  for (const char* asked : {"--help", "-h"}) {
+    const ProcessResult r = Hpk({asked});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with("usage:\n  vexilo-make hpk list CACHE\n")) << r.out;
+    for (const char* command : {"hpk list", "hpk extract", "hpk remove", "hpk check"})
+      EXPECT_NE(r.out.find("vexilo-make " + std::string(command) + " "), std::string::npos) << command;
+  }
+}
+
 }  // namespace

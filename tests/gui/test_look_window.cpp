@@ -46,6 +46,9 @@ class LookWindow : public ProgramWindows {
     WriteBmp("pics\\scene.bmp", Bmp24(120, 90, Scene));
     WriteBmp("pics\\large.bmp", Bmp24(300, 40, Scene));
     ShowMainWindow();
+    // A first run ticks Counter-Strike, which fixes the texture and light gammas; these
+    // tests start with every gamma free.
+    Mainform->cs->setChecked(false);
   }
   void Resize(const char* w, const char* h) {
     Mainform->width->setText(w);
