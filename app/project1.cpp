@@ -1,5 +1,7 @@
 #include "app/project1.h"
 
+#include <initializer_list>
+
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
 #include "app/unit4_locateform.h"
@@ -17,4 +19,7 @@ void CreateProgramWindows(TApplication& application) {
   application.CreateForm(fagform);
   application.CreateForm(aboutform);
   application.CreateForm(Lookform);
+  // The help, the answers and the credits stay above the main window when it is clicked.
+  for (TForm* tool : std::initializer_list<TForm*>{helpform, fagform, aboutform})
+    tool->SetToolWindowOf(Mainform);
 }

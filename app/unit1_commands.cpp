@@ -26,9 +26,11 @@
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/game_folder.h"
+#include "decal/steam_game_search.h"
 #include "picture_formats/picture_files.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filectrls.h"
@@ -76,15 +78,29 @@ void TMainform::FormCreate() {
   }
   resizebutton->setEnabled(false);
   AppendStartupSection(log, ProgramDir);
+  if (!GameDirLocated) TakeSteamGame();
   FillScriptTemplate(script);
   ShowEdition();
+}
+
+void TMainform::TakeSteamGame() {
+  const std::string found = FindSteamGame(HomeFolder()).gameFolder;
+  if (found.empty() || !HoldsGameProgram(found) ||
+      FindGameFolderProblem(found) != GameFolderProblem::None)
+    return;
+  GameDir = ExcludeTrailingBackslash(HostToDosPath(found));
+  GameDirLocated = true;
+  gameFoundAtStart = true;
+  const GameEdition edition = CurrentEdition();
+  AppendGameFoundSection(log, found, GameDir,
+                         std::string(EditionName(edition)) + ": " + DecalWadName(edition));
 }
 
 // The splash keeps this window disabled while it shows.
 void TMainform::FormShow() { Form2->Show(); }
 
 int TMainform::FullImageBitsPerPixel() {
-  switch (fullimage->Picture().Bitmap().PixelFormat()) {
+  switch (PictureToBuild().PixelFormat()) {
     case TPixelFormat::pf1bit: return 1;
     case TPixelFormat::pf4bit: return 4;
     case TPixelFormat::pf8bit: return 8;
@@ -151,16 +167,16 @@ void TMainform::loadbitmapbuttonClick() {
   BitmapFileName = FileListBox->FileName();
   LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap(),
               keyColour);
-  RememberPlaces();
+  keptPicture.Assign(nullptr);    // the full view holds the new picture to build
   LoadedPicture.Assign(nullptr);  // tempimage holds the loaded picture again
+  RememberPlaces();
   if (SetEntryText(width, IntToStr(preview.Width()))) widthChange();
   if (SetEntryText(height, IntToStr(preview.Height()))) heightChange();
   resizebutton->setEnabled(false);
   ShowImageSizePanel();
   AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), preview.Width(),
                              preview.Height());
-  builtLogoShown = false;
-  LogoChanged();
+  ShowPictureToBuild();
 }
 
 // ---- Size entry ----------------------------------------------------------------------------
@@ -190,9 +206,13 @@ GameEdition TMainform::CurrentEdition() const {
 
 void TMainform::ShowEdition() {
   const GameEdition edition = CurrentEdition();
-  editionlabel->setText(Q(std::string(EditionName(edition)) + ": " + DecalWadName(edition)));
+  editionlabel->setText(Q(std::string(EditionName(edition)) + ": " + DecalWadName(edition) +
+                          (gameFoundAtStart ? " (found in Steam)" : "")));
   editionlabel->setToolTip(
-      Q("Builds write " + std::string(DecalWadName(edition)) + " and take at most " +
+      Q((gameFoundAtStart ? "Half-Life was found in your Steam folders: " +
+                                DosToHostPath(GameDir) + ". Locate Halflife chooses another.\n"
+                          : std::string()) +
+        "Builds write " + std::string(DecalWadName(edition)) + " and take at most " +
         IntToStr(DecalPixelBudget(edition)) + " pixels" +
         (editionChoice == EditionChoice::Automatic
              ? (GameDirLocated ? ", as found in the located game folder."
@@ -240,17 +260,33 @@ void TMainform::resizebuttonClick() {
     ShowWarning(SZeroSize);
     return;
   }
-  if (fullimage->Picture().Bitmap().Empty()) {
+  if (PictureToBuild().Empty()) {
     ShowWarning(SLoadBitmapFirst);
     return;
   }
+  // A size no picture can have is refused before any memory is taken.
+  const int newHeight = StrToInt(TextOf(height));
+  const int newWidth = StrToInt(TextOf(width));
+  if (const std::string refusal = ResizeSizeRefusal(newWidth, newHeight); !refusal.empty()) {
+    ShowWarning(refusal);
+    return;
+  }
+  ResizePictureToBuild();
+  ShowPictureToBuild();
+}
+
+void TMainform::ResizePictureToBuild() {
   StatusBar->SetPanelText(spState, "Working...");
   StatusBar->RepaintNow();
   const FilterEntry& filter = FilterTable[SelectedFilterIndex()];
   const uint32_t t0 = GetTickCount();
-  TBitmap& full = fullimage->Picture().Bitmap();
-  ResizePicture(ResizeSource(), full, TextOf(width), TextOf(height), filter, chosenFit);
-  fullimage->Repaint();
+  TBitmap& picture = PictureToBuild();
+  try {
+    ResizePicture(ResizeSource(), picture, TextOf(width), TextOf(height), filter, chosenFit);
+  } catch (...) {
+    StatusBar->SetPanelText(spState, "Idle");
+    throw;
+  }
   const uint32_t t1 = GetTickCount();
   const std::string elapsed = IntToStr(static_cast<uint32_t>(t1 - t0));
   StatusBar->SetPanelText(spState, "Idle");
@@ -258,8 +294,27 @@ void TMainform::resizebuttonClick() {
   Label10->setText(Q(elapsed + " mS"));
   StatusBar->SetPanelText(spTime, "Time: " + elapsed + " mS");
   ShowImageSizePanel();
-  AppendResizeSection(log, filter.Name, full.Width(), full.Height());
-  builtLogoShown = false;
+  AppendResizeSection(log, filter.Name, picture.Width(), picture.Height());
+}
+
+TBitmap& TMainform::PictureToBuild() {
+  return keptPicture.Empty() ? fullimage->Picture().Bitmap() : keptPicture;
+}
+
+void TMainform::ShowPictureToBuild() {
+  TBitmap& shown = fullimage->Picture().Bitmap();
+  if (!keptPicture.Empty()) {
+    shown.Exchange(keptPicture);
+    keptPicture.Assign(nullptr);
+  }
+  builtLogo.reset();
+  if (ChosenKind() == LogoKind::OneColour && !shown.Empty()) {
+    TBitmap look;
+    OneColourLookOf(OneColourLogoOf(shown, ChosenTint()), look);
+    keptPicture.Exchange(shown);
+    shown.Exchange(look);
+  }
+  fullimage->Repaint();
   LogoChanged();
 }
 
@@ -273,6 +328,31 @@ const TBitmap& TMainform::ResizeSource() {
 }
 
 void TMainform::makewadbuttonClick() {
+  if (PictureToBuild().Empty()) {
+    ShowWarning(SLoadBitmapFirst);
+    return;
+  }
+  // The entered size is the size built: the picture is resized to it first when it is
+  // not the picture's, once the size has passed the build's checks.
+  const int newHeight = StrToInt(TextOf(height));
+  const int newWidth = StrToInt(TextOf(width));
+  if (const std::string refusal =
+          MakeWadSizeRefusal(newWidth, newHeight, GameDirLocated, CurrentEdition());
+      !refusal.empty()) {
+    ShowWarning(refusal);
+    return;
+  }
+  if (newWidth != PictureToBuild().Width() || newHeight != PictureToBuild().Height())
+    ResizePictureToBuild();
+
+  // The build replaces the full view's picture by the logo: the picture to build goes
+  // there, and stays kept for the next build.
+  TBitmap& shown = fullimage->Picture().Bitmap();
+  if (keptPicture.Empty())
+    keptPicture.Assign(&shown);
+  else
+    shown.Assign(&keptPicture);
+
   MakeWadState state{fullimage->Picture(),
                      tempimage->Picture(),
                      GameDirLocated,
@@ -289,9 +369,7 @@ void TMainform::makewadbuttonClick() {
   state.kind = ChosenKind();
   state.tint = ChosenTint();
   const bool menuLogo = MenuLogo1->isChecked() && state.kind == LogoKind::OneColour;
-  // The menu picture comes from the picture as it is before the build replaces it.
-  const IndexedLogo levels =
-      menuLogo ? OneColourLogoOf(fullimage->Picture().Bitmap(), state.tint) : IndexedLogo{};
+  const IndexedLogo levels = menuLogo ? OneColourLogoOf(keptPicture, state.tint) : IndexedLogo{};
   bool started = false;
   MakeWadView view;
   view.refuse = [](const std::string& message) { ShowWarning(message); };
@@ -310,23 +388,25 @@ void TMainform::makewadbuttonClick() {
   view.scriptWritten = [this](const std::string& scriptHeader) {
     AppendBuildSection(log, scriptHeader, GameDir);
   };
-  // Warnings go to the log at once and in a box: the build goes on, but the logo may
-  // not look as the player expects.
-  view.warn = [this](const std::string& message) {
-    AppendWarningSection(log, message);
-    ShowWarning(message);
-  };
+  // Everything the build says goes into its result box at the end: a warning box when
+  // nothing was kept, a file was not made, or the logo may not show as expected (the
+  // warnings, which also go to the log at once); else an information box.
   std::vector<std::string> news;
+  bool allWell = !DecalDestinations(GameDir, state.boxes).empty();
+  view.warn = [this, &news, &allWell](const std::string& message) {
+    AppendWarningSection(log, message);
+    news.push_back(message);
+    allWell = false;
+  };
   view.note = [&news](const std::string& message) { news.push_back(message); };
-  view.batchDone = [this, &news](const DecalReport& report) {
+  view.batchDone = [this, &news, &allWell](const DecalReport& report) {
     news.insert(news.end(), report.lines.begin(), report.lines.end());
-    std::string shown;
-    for (const auto& line : report.lines) {
-      if (line.starts_with("warning: ")) continue;
-      shown += (shown.empty() ? "" : "; ") + line;
-    }
-    buildlabel->setText(Q(shown));
-    buildlabel->setToolTip(Q(shown));
+    std::string summary;
+    for (const auto& line : report.lines)
+      if (!line.starts_with("warning: ")) summary += (summary.empty() ? "" : "; ") + line;
+    if (!report.allMade) allWell = false;
+    buildlabel->setText(Q(summary));
+    buildlabel->setToolTip(Q(summary));
   };
   buildlabel->setText(QString());
   struct LogNews {
@@ -334,24 +414,46 @@ void TMainform::makewadbuttonClick() {
     std::vector<std::string>& news;
     ~LogNews() { AppendBuildResultSection(log, news); }
   } logNews{log, news};
+  MakeWadOutcome outcome;
   try {
     // The batch file is quick (a few milliseconds); waiting for it lets the window say
     // what it made, and keep the Steam edition's files in place.
-    const MakeWadOutcome outcome = MakeWad(state, view, BatchStart::HiddenAndWait);
-    if (outcome == MakeWadOutcome::BatchFailed)
+    outcome = MakeWad(state, view, BatchStart::HiddenAndWait);
+    if (outcome == MakeWadOutcome::BatchFailed) {
       news.push_back("The batch file did not run to its end.");
-    if (outcome != MakeWadOutcome::Refused) builtLogoShown = true;
+      allWell = false;
+    }
     if (outcome != MakeWadOutcome::Refused && menuLogo)
       for (const std::string& path : WriteMenuLogos(levels, GameDir, state.boxes))
         news.push_back("menu logo: " + path);
   } catch (...) {
-    fullimage->Repaint();  // steps done before the failure stay, and show
-    builtLogoShown = false;
-    LogoChanged();
+    // A failed step leaves the picture to build shown, and the state panel idle.
+    StatusBar->SetPanelText(spState, "Idle");
+    ShowPictureToBuild();
     throw;
+  }
+  if (outcome == MakeWadOutcome::Refused) {
+    ShowPictureToBuild();
+    return;
+  }
+  builtLogo = IndexedLogoOfBitmap(shown);
+  if (state.kind == LogoKind::OneColour) {
+    TBitmap look;
+    OneColourLookOf(*builtLogo, look);
+    shown.Exchange(look);
   }
   fullimage->Repaint();
   LogoChanged();
+  ShowBuildResult(news, allWell);
+}
+
+void TMainform::ShowBuildResult(const std::vector<std::string>& lines, bool allWell) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  if (allWell)
+    Dialogs().Information("Make WAD", text);
+  else
+    ShowWarning(text);
 }
 
 // ---- In-game look ------------------------------------------------------------------------
@@ -371,15 +473,23 @@ void TMainform::OtherTintClick() {
   }
   otherTint = {chosen->red, chosen->green, chosen->blue};
   lastColoursItem = OtherTint1;
-  LogoChanged();
+  ShowPictureToBuild();
 }
 
 // ---- The picture: opening, its best size, fit and transparency -------------------------
 
 void TMainform::OpenPictureFile(const std::string& hostPath) {
-  if (!ShowPictureFile(hostPath)) {
+  // The file is read before the lists move to it: a file that is not a picture Vexilo
+  // reads is refused once, and the lists stay where they are.
+  if (PictureFileKindOf(hostPath) == PictureFileKind::Unknown) {
     ShowWarning("Vexilo cannot open " + hostPath + ": it reads BMP, PNG, JPEG, GIF and WebP "
                 "pictures.");
+    return;
+  }
+  TBitmap probe;
+  LoadPictureFile(hostPath, probe);
+  if (!ShowPictureFile(hostPath)) {
+    ShowWarning("Vexilo cannot open " + hostPath + ": its folder cannot be shown.");
     return;
   }
   loadbitmapbuttonClick();
@@ -394,7 +504,7 @@ void TMainform::Open1Click() {
 
 void TMainform::bestsizebuttonClick() {
   const TBitmap& loaded = ResizeSource();
-  if (fullimage->Picture().Bitmap().Empty() || loaded.Empty()) {
+  if (PictureToBuild().Empty() || loaded.Empty()) {
     ShowWarning(SLoadBitmapFirst);
     return;
   }
@@ -410,12 +520,11 @@ void TMainform::ReloadPicture() {
   if (BitmapFileName.empty()) return;
   LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap(),
               keyColour);
+  keptPicture.Assign(nullptr);
   LoadedPicture.Assign(nullptr);
-  fullimage->Repaint();
   resizebutton->setEnabled(true);
   ShowImageSizePanel();
-  builtLogoShown = false;
-  LogoChanged();
+  ShowPictureToBuild();
 }
 
 void TMainform::KeyColour1Click() {
@@ -441,7 +550,7 @@ void TMainform::AlphaThreshold1Click() {
       100);
   if (!value) return;
   alphaThreshold = *value;
-  LogoChanged();
+  ShowPictureToBuild();
 }
 
 void TMainform::RememberPlaces() {
@@ -454,8 +563,9 @@ void TMainform::RememberPlaces() {
 // ---- Other windows and leaving -------------------------------------------------------------
 
 void TMainform::locatebuttonClick() {
-  // Until a folder is confirmed, the locator opens at the game in the Steam folders.
-  if (!GameDirLocated) Locateform->OpenAtSteamGame();
+  // The locator opens at the game folder in use, else at the game in the Steam folders.
+  if (!GameDirLocated || !Locateform->DirectoryListBox1->SetDirectory(GameDir))
+    Locateform->OpenAtSteamGame();
   Locateform->Show();
 }
 void TMainform::HelpbuttonClick() { helpform->Show(); }
@@ -465,8 +575,14 @@ void TMainform::FAG1Click() { fagform->Show(); }
 void TMainform::About1Click() { aboutform->Show(); }
 
 void TMainform::exitbuttonClick() {
-  // Only this way out keeps the log; a failed save leaves the window open.
-  log.SaveToFile(ProgramDir + "log.txt");
+  // Only this way out keeps the log: in the program's folder, or in the user's state
+  // folder where an installed copy's folder cannot be written. The button always leaves;
+  // a log that cannot be saved anywhere is named in the error display first.
+  try {
+    SaveActivityLog(log, ProgramDir);
+  } catch (...) {
+    Application().HandleException(std::current_exception());
+  }
   Close();
 }
 

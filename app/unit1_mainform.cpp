@@ -301,6 +301,8 @@ LogoColours TMainform::ChosenColours() const {
 void TMainform::ConnectHandlers() {
   QWidget* w = Window();
   Connect(FileListBox, &TFileListBox::Click, w, [this] { FileListBoxClick(); });
+  // Enter (or a double click) on a file loads it, as "&Load Bitmap" does.
+  Connect(FileListBox, &QListWidget::itemActivated, w, [this] { loadbitmapbuttonClick(); });
   Connect(loadbitmapbutton, &QPushButton::clicked, w, [this] { loadbitmapbuttonClick(); });
   Connect(width, &QLineEdit::textChanged, w, [this] { widthChange(); });
   Connect(height, &QLineEdit::textChanged, w, [this] { heightChange(); });
@@ -327,7 +329,7 @@ void TMainform::ConnectHandlers() {
     if (item == OtherTint1) continue;
     Connect(item, &QAction::triggered, w, [this, item] {
       lastColoursItem = item;
-      LogoChanged();
+      ShowPictureToBuild();
     });
   }
   Connect(Open1, &QAction::triggered, w, [this] { Open1Click(); });

@@ -8,6 +8,14 @@
 // the loaded picture after a build, the window keeps that picture aside when a build
 // first replaces it, and resizes from it while tempimage holds no platform bitmap.
 //
+// The picture a build is made from is the main picture as Load and Resize left it (the
+// picture to build), never a build's output. The full view (fullimage) shows it; with a
+// one-colour logo chosen, its one-colour look (the tint, the picture's levels as
+// opacity); after a build, the logo built (for a one-colour logo, its look), until the
+// picture or the logo's settings change. While the full view shows anything else, the
+// picture to build is kept aside. A build whose entered size is not the picture's
+// resizes to it first, as "&Resize" would.
+//
 // Controls sit at the pixel places of the window definition; handlers carry the names
 // of their control and event and run inside the application's guard, so a failure
 // ends the command and goes to the error display.
@@ -197,8 +205,8 @@ class TMainform : public TForm {
   // browsed to and loaded as "&Load Bitmap" does.
   void OpenPictureFile(const std::string& hostPath);
 
-  // Bits per pixel of the main picture by its pixel format (device-dependent and custom
-  // give 0).
+  // Bits per pixel of the picture to build by its pixel format (device-dependent and
+  // custom give 0).
   int FullImageBitsPerPixel();
   // The filter-table row of the first checked filter button, r1 to r7; 0 when none is.
   int SelectedFilterIndex() const;
@@ -207,14 +215,19 @@ class TMainform : public TForm {
   // Shows the edition and its file, and colours the pixel total by its budget; the
   // locator calls it when a folder is confirmed.
   void ShowEdition();
+  // True while the game folder is the one found in the Steam folders at start.
+  bool GameFoundAtStart() const { return gameFoundAtStart; }
   // The colours the "Colours" menu has checked.
   LogoColours ChosenColours() const;
   // A colour logo, or a one-colour logo in the tint the "Colours" menu has checked.
   LogoKind ChosenKind() const;
   LogoTint ChosenTint() const;
-  // True while the main picture is the logo the last build made (until a Load or
-  // Resize).
-  bool ShowsBuiltLogo() const { return builtLogoShown; }
+  // True while the full view shows the logo the last build made (until a Load, a Resize
+  // or a change of the logo's settings); BuiltLogo is that logo.
+  bool ShowsBuiltLogo() const { return builtLogo.has_value(); }
+  const IndexedLogo& BuiltLogo() const { return *builtLogo; }
+  // The picture a build is made from: the main picture as Load and Resize left it.
+  TBitmap& PictureToBuild();
   void LookClick();
   void OtherTintClick();
 
@@ -246,6 +259,18 @@ class TMainform : public TForm {
   void ReloadPicture();
   // Keeps the picture folder and the game folder for the next run.
   void RememberPlaces();
+  // Takes the game in the player's Steam folders as located, when there is one.
+  void TakeSteamGame();
+  // Resizes the picture to build to the entered size, as "&Resize" does after its
+  // checks: the status bar, the resize labels, the log; the picture is unchanged and the
+  // state panel "Idle" again when it fails.
+  void ResizePictureToBuild();
+  // Shows the picture to build in the full view, or its one-colour look; the built logo
+  // is no longer shown.
+  void ShowPictureToBuild();
+  // After a build: the whole of what it did and left, in an information box, or in a
+  // warning box when anything went wrong or nothing was kept.
+  void ShowBuildResult(const std::vector<std::string>& lines, bool allWell);
 
   EditionChoice editionChoice = EditionChoice::Automatic;
   bool GameDirLocated = false;
@@ -259,12 +284,16 @@ class TMainform : public TForm {
   // The main picture or the logo's colours changed: the in-game look follows.
   void LogoChanged();
 
-  bool builtLogoShown = false;
+  std::optional<IndexedLogo> builtLogo;  // while the full view shows it
+  bool gameFoundAtStart = false;
   LogoTint otherTint = kMenuTints[0].tint;
   QAction* lastColoursItem = nullptr;  // checked again when the colour chooser is cancelled
 
   // The loaded picture, kept when a build replaces tempimage's bitmap; empty until then.
   TBitmap LoadedPicture;
+  // The picture to build while the full view shows something else; empty while the full
+  // view shows it.
+  TBitmap keptPicture;
 };
 
 extern TMainform* Mainform;

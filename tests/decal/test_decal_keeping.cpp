@@ -104,13 +104,16 @@ TEST_F(DecalKeeping, ReportSaysWhatTheBatchFileLeft) {
 
   const DecalReport report = ReportDecals(dosGame, boxes, /*keepInPlace=*/true);
   EXPECT_FALSE(report.allMade);
-  ASSERT_EQ(report.lines.size(), 4u);
-  EXPECT_EQ(report.lines[0], "made cstrike/tempdecal.wad (96 x 128, colour)");
-  EXPECT_EQ(report.lines[1], "warning: cstrike/tempdecal.wad: some servers refuse logos with a "
+  ASSERT_EQ(report.lines.size(), 5u);
+  EXPECT_EQ(report.lines[0],
+            "made cstrike/tempdecal.wad (96 x 128, colour) in " + game_ + "/cstrike");
+  EXPECT_EQ(report.lines[1], "cstrike/tempdecal.wad is read-only, so that the game's options "
+                             "menu does not write over it");
+  EXPECT_EQ(report.lines[2], "warning: cstrike/tempdecal.wad: some servers refuse logos with a "
                              "side over 64");
-  EXPECT_EQ(report.lines[2], "not made tfc/tempdecal.wad: the folder " + game_ +
+  EXPECT_EQ(report.lines[3], "not made tfc/tempdecal.wad: the folder " + game_ +
                                  "/tfc does not exist");
-  EXPECT_NE(report.lines[3].find("valve/tempdecal.wad is not a logo the game uses"),
+  EXPECT_NE(report.lines[4].find("valve/tempdecal.wad is not a logo the game uses"),
             std::string::npos);
   EXPECT_FALSE(Writable(game_ + "/cstrike/tempdecal.wad")) << "kept in place";
 
@@ -124,7 +127,8 @@ TEST_F(DecalKeeping, TheOriginalEditionsFilesStayWritable) {
   const DecalReport report =
       ReportDecals(HostToDosPath(game_), DecalBoxes{.cs = true}, /*keepInPlace=*/true);
   EXPECT_TRUE(report.allMade);
-  EXPECT_EQ(report.lines, std::vector<std::string>{"made cstrike/pldecal.wad (32 x 32, colour)"});
+  EXPECT_EQ(report.lines, std::vector<std::string>{"made cstrike/pldecal.wad (32 x 32, colour) in " +
+                                                    game_ + "/cstrike"});
   EXPECT_TRUE(Writable(game_ + "/cstrike/pldecal.wad"));
 }
 

@@ -56,13 +56,14 @@ void ProgramWindows::SetUp() {
   driveC_ = pattern;
   setenv("VEXILO_DRIVE_C", driveC_.c_str(), 1);
   // The Steam search and the backups look below these: scratch folders too.
-  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
     const char* old = getenv(name);
     savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
   }
   setenv("HOME", (driveC_ + "/home").c_str(), 1);
   setenv("XDG_DATA_HOME", (driveC_ + "/data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (driveC_ + "/config").c_str(), 1);
+  setenv("XDG_STATE_HOME", (driveC_ + "/state").c_str(), 1);
   SetDialogService(&dialogs_);
   Restart();
 }
@@ -132,4 +133,17 @@ void ProgramWindows::SelectFile(const std::string& dosFolder, const std::string&
 void ProgramWindows::LoadFile(const std::string& dosFolder, const std::string& name) {
   SelectFile(dosFolder, name);
   Mainform->loadbitmapbutton->click();
+}
+
+RecordedBox ProgramWindows::MakeWad() {
+  dialogs_.boxes.clear();
+  Mainform->makewadbutton->click();
+  EXPECT_EQ(dialogs_.boxes.size(), 1u) << "the result box, alone";
+  if (dialogs_.boxes.empty()) return {RecordedBox::Kind::Error, "", "no box"};
+  const RecordedBox result = dialogs_.boxes.back();
+  EXPECT_NE(result.kind, RecordedBox::Kind::Error) << result.text;
+  if (result.kind == RecordedBox::Kind::Information) {
+    EXPECT_EQ(result.title, "Make WAD");
+  }
+  return result;
 }

@@ -196,8 +196,7 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
       m.TintItems[3]->trigger();
       m.MenuLogo1->trigger();
     }
-    m.makewadbutton->click();
-    ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+    MakeWad();
     // The game's menu gets the one-colour logo too, when asked.
     EXPECT_EQ(std::filesystem::exists(HostC("Half Life\\cstrike\\logos\\vexilo.bmp")), oneColour);
     EXPECT_EQ(look.sourcelabel->text().toStdString(), SLookBuilt);

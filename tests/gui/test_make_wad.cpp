@@ -1,13 +1,16 @@
 // "&Make WAD" through the main window's button: the checks and their warning boxes, the
-// stored 256-colour picture with its blue marker, the status bar and the log, a second
-// build, and "&Resize" after a build. This test program's folder holds no batch
-// interpreter, so the batch file is written but nothing runs it.
+// stored 256-colour picture with its blue marker, the status bar, the log and the result
+// box, a second build, and "&Resize" after a build. This test program's folder holds no
+// batch interpreter, so the batch file is written but nothing runs it: every result box
+// here says so, in a warning box.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -69,7 +72,9 @@ struct RefusalCase {
   const char* name;
   int width, height;  // 0 x 0: nothing loaded
   bool located;
-  const char* message;
+  std::string message;
+  const char* enteredWidth = nullptr;  // the size entries, when not the picture's size
+  const char* enteredHeight = nullptr;
 };
 
 class MakeWadRefusal : public MakeWadButton, public ::testing::WithParamInterface<RefusalCase> {};
@@ -78,7 +83,12 @@ TEST_P(MakeWadRefusal, ShowsItsWarningAndChangesNothing) {
   const RefusalCase& c = GetParam();
   if (c.width > 0) LoadPicture(c.width, c.height);
   if (c.located) Locate();
+  if (c.enteredWidth != nullptr) {
+    Mainform->width->setText(c.enteredWidth);
+    Mainform->height->setText(c.enteredHeight);
+  }
   const int logLines = Mainform->log.Count();
+  const QImage shown = Mainform->fullimage->Rendered();
   Mainform->makewadbutton->click();
 
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
@@ -90,7 +100,8 @@ TEST_P(MakeWadRefusal, ShowsItsWarningAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(HostC("mydecal"))) << "nothing was written";
   EXPECT_FALSE(std::filesystem::exists(HostC("lumpy.bat")));
   if (c.width > 0) {
-    EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().Width(), c.width);
+    EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().Width(), c.width) << "not resized";
+    EXPECT_EQ(Mainform->fullimage->Rendered(), shown);
     EXPECT_NE(dynamic_cast<TBitmap*>(Mainform->tempimage->Picture().Graphic()), nullptr);
   }
 }
@@ -100,15 +111,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"nothing_loaded", 0, 0, true, SLoadBitmapFirst},
         RefusalCase{"nothing_loaded_nor_located", 0, 0, false, SLoadBitmapFirst},
-        RefusalCase{"over_the_pixel_budget", 112, 112, true, STooManyPixels},
+        RefusalCase{"over_the_pixel_budget", 112, 112, true,
+                    "Total pixels must not exceed 12288! (112 x 112 = 12544)"},
         RefusalCase{"budget_before_game_folder", 112, 112, false,
-                    STooManyPixels},
-        RefusalCase{"game_folder_not_located", 96, 128, false,
-                    SLocateGameFirst},
-        RefusalCase{"width_above_256", 272, 16, true, SWidthNotSide},
-        RefusalCase{"height_above_256", 16, 272, true, SHeightNotSide},
+                    "Total pixels must not exceed 12288! (112 x 112 = 12544)"},
+        RefusalCase{"game_folder_not_located", 96, 128, false, SLocateGameFirst},
+        RefusalCase{"width_above_256", 272, 16, true,
+                    "Width must be divisible by 16! (272 x 16; the game takes sides of 16, "
+                    "32, ..., 256)"},
+        RefusalCase{"height_above_256", 16, 272, true,
+                    "height must be divisible by 16! (16 x 272; the game takes sides of 16, "
+                    "32, ..., 256)"},
         RefusalCase{"width_checked_before_height", 100, 100, true,
-                    SWidthNotSide}),
+                    "Width must be divisible by 16! (100 x 100; the game takes sides of 16, "
+                    "32, ..., 256)"},
+        // The entered size is the size built, and is checked before the picture is
+        // resized to it.
+        RefusalCase{"entered_size_over_the_budget", 200, 150, true,
+                    "Total pixels must not exceed 12288! (112 x 112 = 12544)", "112", "112"},
+        RefusalCase{"entered_size_not_of_sides", 96, 128, true,
+                    "Width must be divisible by 16! (100 x 100; the game takes sides of 16, "
+                    "32, ..., 256)",
+                    "100", "100"},
+        RefusalCase{"entered_huge_size", 96, 128, true,
+                    "Total pixels must not exceed 12288! (99999 x 99999 = 9999800001)", "99999",
+                    "99999"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- A build -----------------------------------------------------------------------------
@@ -117,8 +144,7 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   LoadPicture(96, 128);
   Locate();
   Mainform->ClassicColours1->trigger();
-  Mainform->makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  const RecordedBox result = MakeWad();
 
   // The stored picture: 8 bits, the 256 entries of the halftone palette, pixel (1, 1)
   // the palette's pure blue.
@@ -166,6 +192,11 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   EXPECT_EQ(Mainform->log[n - 2], "The batch file did not run to its end.");
   EXPECT_EQ(Mainform->log[n - 1], "");
   EXPECT_EQ(Mainform->buildlabel->text(), "No WAD was kept: no destination box is ticked.");
+  // Nothing kept: the whole result in a warning box.
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
+  EXPECT_EQ(result.text,
+            "No WAD was kept: no destination box is ticked.\n"
+            "The batch file did not run to its end.");
   // The script and the batch file are written; the lists are ready for the next build.
   EXPECT_TRUE(std::filesystem::exists(HostC("mydecal\\pldecal.ls")));
   EXPECT_TRUE(std::filesystem::exists(HostC("lumpy.bat")));
@@ -180,8 +211,9 @@ TEST_F(MakeWadButton, BuildSectionNamesTheDestinationOfTheCheckedBoxes) {
   LoadPicture(32, 32);
   Locate();
   Mainform->tfc->click();
-  Mainform->makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty());
+  const RecordedBox result = MakeWad();
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
+  EXPECT_TRUE(result.text.starts_with("not made tfc/pldecal.wad: the folder ")) << result.text;
   const int n = Mainform->log.Count();
   EXPECT_EQ(Mainform->log[n - 7], "Script Header: $DEST    \"c:\\Half Life\\tfc\\pldecal.wad\"");
   EXPECT_EQ(Mainform->log[n - 6], "HL Directory : c:\\Half Life");
@@ -189,11 +221,11 @@ TEST_F(MakeWadButton, BuildSectionNamesTheDestinationOfTheCheckedBoxes) {
       << Mainform->buildlabel->text().toStdString();
 }
 
-// In classic colours, the second build saves the 8-bit result of the first, which the
-// reader hands back as a 256-colour raster image of the halftone palette; the colour reduction leaves a
-// picture already in that format as it is. A build from the loaded 24-bit picture
-// ends with a chosen palette instead.
-TEST_F(MakeWadButton, SecondBuildWithoutANewLoadStartsFromTheFirstResult) {
+// A second build, without a new load, starts from the picture again, not from the first
+// build's result: in classic colours the result is already an 8-bit halftone picture,
+// which the reduction would leave as it is; from the loaded 24-bit picture it ends with
+// a chosen palette, and the same file.
+TEST_F(MakeWadButton, ASecondBuildStartsFromThePictureNotFromTheFirstResult) {
   LoadPicture(96, 128);
   Locate();
   Mainform->ClassicColours1->trigger();
@@ -208,42 +240,33 @@ TEST_F(MakeWadButton, SecondBuildWithoutANewLoadStartsFromTheFirstResult) {
     }
     return true;
   };
-  Mainform->makewadbutton->click();
+  MakeWad();
   ASSERT_NE(WorkingRaster(), nullptr);
   EXPECT_FALSE(halftoneRaster()) << "the first build reduces the loaded picture";
   const std::string first = ReadFileBytes(HostC("mydecal\\{new.bmp"));
 
-  Mainform->makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty());
+  MakeWad();
   ASSERT_NE(WorkingRaster(), nullptr);
-  EXPECT_TRUE(halftoneRaster()) << "the second build starts from the 8-bit result";
+  EXPECT_FALSE(halftoneRaster()) << "so does the second";
   EXPECT_EQ(ReadFileBytes(HostC("mydecal\\{new.bmp")), first);
 }
 
-// The colour that the 8-bit main picture holds for a colour written to it.
-TColor HalftoneNearest(Rgb c) {
-  TBitmap one;
-  one.SetPixelFormat(TPixelFormat::pf24bit);
-  one.SetWidth(1);
-  one.SetHeight(1);
-  one.Canvas().SetPixel(0, 0, RGBColor(c.r, c.g, c.b));
-  one.SetPixelFormat(TPixelFormat::pf8bit);
-  return one.Canvas().Pixel(0, 0);
-}
-
 // After a build the working picture holds the build's raster image; "&Resize" still
-// samples the picture as it was loaded. The main picture is 8-bit after the build, so
-// the enlarged one-colour picture shows that colour's halftone match everywhere; the
-// build's result, with its blue marker, would show bluish pixels near the top left.
+// samples the picture as it was loaded, into the picture to build (24 bits, as loaded),
+// not into the build's 8-bit result: the enlarged one-colour picture is that colour
+// everywhere; the build's result, with its blue marker, would show bluish pixels near
+// the top left.
 TEST_F(MakeWadButton, ResizeAfterABuildStillWorksFromTheLoadedPicture) {
   const Rgb teal{10, 200, 90};
   LoadPicture(48, 64, [&](int, int) { return teal; });
   Locate();
   Mainform->ClassicColours1->trigger();
-  Mainform->makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty());
+  MakeWad();
   ASSERT_NE(WorkingRaster(), nullptr);
+  ASSERT_EQ(Mainform->fullimage->Picture().Bitmap().PixelFormat(), TPixelFormat::pf8bit)
+      << "the result shows";
 
+  dialogs_.boxes.clear();
   Mainform->widthcombo->setCurrentIndex(5);  // 96
   emit Mainform->widthcombo->activated(5);
   Mainform->heightcombo->setCurrentIndex(7);  // 128
@@ -253,20 +276,22 @@ TEST_F(MakeWadButton, ResizeAfterABuildStillWorksFromTheLoadedPicture) {
   TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
   EXPECT_EQ(shown.Width(), 96);
   EXPECT_EQ(shown.Height(), 128);
-  const TColor expected = HalftoneNearest(teal);
+  EXPECT_EQ(shown.PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_FALSE(Mainform->ShowsBuiltLogo());
+  const TColor expected = RGBColor(teal.r, teal.g, teal.b);
   for (int xy = 0; xy < 6; ++xy) EXPECT_EQ(shown.Canvas().Pixel(xy, xy), expected) << xy;
   EXPECT_EQ(shown.Canvas().Pixel(48, 64), expected);
 
   // And a new build from the resized picture goes through.
-  Mainform->makewadbutton->click();
-  EXPECT_TRUE(dialogs_.boxes.empty());
+  MakeWad();
   EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().Width(), 96);
 }
 
 TEST_F(MakeWadButton, ANewLoadAfterABuildIsWhatResizeUses) {
   LoadPicture(48, 64, [](int, int) { return Rgb{10, 200, 90}; });
   Locate();
-  Mainform->makewadbutton->click();
+  MakeWad();
+  dialogs_.boxes.clear();
   LoadPicture(32, 32, [](int, int) { return Rgb{200, 30, 60}; }, "second.bmp");
   Mainform->widthcombo->setCurrentIndex(3);  // 64
   emit Mainform->widthcombo->activated(3);
@@ -275,6 +300,34 @@ TEST_F(MakeWadButton, ANewLoadAfterABuildIsWhatResizeUses) {
   TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
   EXPECT_EQ(shown.Width(), 64);
   EXPECT_EQ(shown.Canvas().Pixel(20, 20), RGBColor(200, 30, 60)) << "loaded as 24 bits";
+}
+
+// The issue's first ten minutes: a large picture loaded, the best size entered, Make WAD
+// without Resize: the build resizes to the entered size with the chosen filter and fit
+// (logged and shown as a resize), and builds that.
+TEST_F(MakeWadButton, AnEnteredSizeIsResizedToBeforeTheBuild) {
+  LoadPicture(200, 150);
+  Locate();
+  Mainform->r6->click();
+  Mainform->bestsizebutton->click();
+  ASSERT_EQ(Mainform->width->text(), "128");
+  ASSERT_EQ(Mainform->height->text(), "96");
+  EXPECT_EQ(Mainform->Label7->Color(), QColor(0, 128, 0));
+  MakeWad();
+  const std::string bmp = ReadFileBytes(HostC("mydecal\\{new.bmp"));
+  ASSERT_GE(bmp.size(), 54u);
+  EXPECT_EQ(le::Read32(bmp, 18), 128u);
+  EXPECT_EQ(le::Read32(bmp, 22), 96u);
+  EXPECT_EQ(Mainform->Label9->text(), "Lanczos3filter");
+  EXPECT_EQ(Mainform->PictureToBuild().Width(), 128);
+  const std::vector<std::string> lines = Mainform->log.Lines();
+  const auto resized = std::find(lines.begin(), lines.end(), "[LOGO Information]");
+  ASSERT_NE(resized, lines.end());
+  EXPECT_EQ(*(resized + 1), "Selected filter: Lanczos3");
+  EXPECT_EQ(*(resized + 2), "New width      : 128");
+  EXPECT_LT(resized - lines.begin(),
+            std::find(lines.begin(), lines.end(), "[Script information]") - lines.begin())
+      << "the resize comes before the build";
 }
 
 // ---- The colours ---------------------------------------------------------------------------
@@ -297,8 +350,7 @@ TEST_F(MakeWadButton, KeepsTheReducedColoursByDefaultAndShowsWhatGoesIntoTheWad)
     choice->trigger();
     LoadPicture(96, 128);
     Locate();
-    Mainform->makewadbutton->click();
-    ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+    MakeWad();
 
     const std::string bmp = ReadFileBytes(HostC("mydecal\\{new.bmp"));
     ASSERT_GE(bmp.size(), 54u + 1024u + 96u * 128u);
@@ -331,12 +383,11 @@ TEST_F(MakeWadButton, ManySeeThroughPixelsAreWarnedOf) {
     return x >= 8 && x < 24 && y >= 8 && y < 24 ? Rgb{240, 200, 20} : Rgb{0, 0, 255};
   });
   Locate();
-  Mainform->makewadbutton->click();
+  const RecordedBox result = MakeWad();
   const std::string warning =
       "767 of 1023 pixels (75.0 %) are at or near pure blue and will be see-through in the game.";
-  ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
-  EXPECT_EQ(dialogs_.boxes[0].text, warning);
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
+  EXPECT_TRUE(result.text.starts_with(warning + "\n")) << result.text;
   EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Idle");
   const std::vector<std::string> lines = Mainform->log.Lines();
   const auto at = std::find(lines.begin(), lines.end(), "[Warning]");
@@ -345,20 +396,29 @@ TEST_F(MakeWadButton, ManySeeThroughPixelsAreWarnedOf) {
   EXPECT_EQ(*(at + 2), "");
 }
 
-// A failure in a step is shown by the error display; the state panel keeps "Making
-// WAD...", and the lists are clean for the next build.
-TEST_F(MakeWadButton, FailedSaveIsShownAndLeavesTheStatePanelAsItWas) {
+// A failure in a step is shown by the error display; the state panel is idle again,
+// the picture to build shows again, and the lists are clean for the next build.
+TEST_F(MakeWadButton, AFailedStepLeavesTheStatePanelAndThePictureAsTheyWere) {
   LoadPicture(16, 16);
   Locate();
+  const QImage shown = Mainform->fullimage->Rendered();
   WriteFileBytes(HostC("mydecal"), {1});  // a file where the working folder belongs
   Mainform->makewadbutton->click();
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
   EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Error);
   EXPECT_EQ(dialogs_.boxes[0].title, "Vexilo");
   EXPECT_TRUE(dialogs_.boxes[0].text.starts_with("Cannot create file")) << dialogs_.boxes[0].text;
-  EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Making WAD...");
+  EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Idle");
   EXPECT_EQ(Mainform->StatusBar->PanelText(spTime), "Time:");
   EXPECT_EQ(Mainform->script.Count(), 3);
+  EXPECT_FALSE(Mainform->ShowsBuiltLogo());
+  EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(Mainform->fullimage->Rendered(), shown);
+
+  // Once the folder can be made, the next build goes through from the same picture.
+  std::filesystem::remove(HostC("mydecal"));
+  MakeWad();
+  EXPECT_TRUE(Mainform->ShowsBuiltLogo());
 }
 
 // The edition: found from the located folder or chosen in the Game menu; it names the
@@ -372,7 +432,8 @@ TEST_F(MakeWadButton, TheEditionDecidesTheBudgetAndTheFile) {
   Locate();
   m.makewadbutton->click();
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].text, STooManyPixels);
+  EXPECT_EQ(dialogs_.boxes[0].text, "Total pixels must not exceed 12288! (112 x 128 = 14336)");
+  dialogs_.boxes.clear();
 
   // The native program makes the folder the Steam edition.
   WriteFileBytes(HostC("Half Life\\hl_linux"), {1});
@@ -382,8 +443,7 @@ TEST_F(MakeWadButton, TheEditionDecidesTheBudgetAndTheFile) {
   m.cs->click();
   m.hl->click();
   MakeFolder("Half Life\\cstrike");
-  m.makewadbutton->click();
-  EXPECT_EQ(dialogs_.boxes.size(), 1u) << dialogs_.boxes.back().text;
+  MakeWad();
   EXPECT_TRUE(ReadFileBytes(HostC("mydecal\\pldecal.ls")).starts_with(
       "$DEST    \"c:\\Half Life\\cstrike\\tempdecal.wad\"\r\n"));
   EXPECT_NE(ReadFileBytes(HostC("lumpy.bat"))
@@ -408,11 +468,9 @@ TEST_F(MakeWadButton, AFileThatHidesTheLogoIsNamedInAWarning) {
   LoadPicture(64, 64);
   Locate();
   m.cs->click();
-  m.makewadbutton->click();
-  ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
-  EXPECT_NE(dialogs_.boxes[0].text.find("cstrike_german/tempdecal.wad"), std::string::npos)
-      << dialogs_.boxes[0].text;
+  const RecordedBox result = MakeWad();
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
+  EXPECT_NE(result.text.find("cstrike_german/tempdecal.wad"), std::string::npos) << result.text;
 }
 
 }  // namespace

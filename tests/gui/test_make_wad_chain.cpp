@@ -112,8 +112,7 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
   if (c.cs) m.cs->click();
   if (c.tfc) m.tfc->click();
   if (c.save) m.save->click();
-  m.makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  const RecordedBox result = MakeWad();
   ASSERT_TRUE(BatchFileFinished()) << "c:\\lumpy.bat is still there";
 
   for (const std::string& wad : c.wads) ExpectWadOfThePicture(HostC(wad), m.fullimage->Picture().Bitmap());
@@ -150,6 +149,19 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
     EXPECT_EQ(m.buildlabel->text(), "No WAD was kept: no destination box is ticked.");
   else
     EXPECT_TRUE(m.buildlabel->text().startsWith("made ")) << m.buildlabel->text().toStdString();
+
+  // The result box holds every line of the result: a warning box when nothing was kept,
+  // else an information box naming each file made with its full folder.
+  EXPECT_EQ(result.kind, c.wads.empty() ? RecordedBox::Kind::Warning
+                                        : RecordedBox::Kind::Information);
+  for (const std::string& line : made) EXPECT_NE(result.text.find(line), std::string::npos);
+  EXPECT_EQ(made.empty(), result.text == "No WAD was kept: no destination box is ticked.");
+  if (c.cs) {
+    EXPECT_NE(result.text.find("made cstrike/pldecal.wad (96 x 128, colour) in " +
+                               HostC("Half Life/cstrike")),
+              std::string::npos)
+        << result.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChoice, MakeWadChain, ::testing::ValuesIn(kChain),
