@@ -1,6 +1,5 @@
 #include "platform/ui/form.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -40,8 +39,8 @@ class TForm::FormWindow final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
-    if (enter && plain && button != nullptr && button->window() == this && button->isEnabled()) {
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && plain && button != nullptr && button->isEnabled()) {
       button->click();
       return;
     }

@@ -376,6 +376,45 @@ TEST_F(MakeWadButton, KeepsTheReducedColoursByDefaultAndShowsWhatGoesIntoTheWad)
   }
 }
 
+// A one-colour logo shows as it will look as soon as it is chosen: the full view holds
+// the tint with the picture's levels as opacity, before and after the build, while the
+// build is made from the picture; colours again show the picture.
+TEST_F(MakeWadButton, AOneColourChoiceShowsTheLogosLookInTheFullView) {
+  LoadPicture(32, 48);
+  Locate();
+  const auto expectLook = [this](LogoTint tint) {
+    const TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
+    ASSERT_EQ(shown.PixelFormat(), TPixelFormat::pf32bit);
+    ASSERT_EQ(shown.AlphaFormat(), TAlphaFormat::afDefined);
+    ASSERT_EQ(shown.Width(), 32);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const uint8_t* p = shown.ScanLine(y) + 4 * x;
+        const Rgb c = Colourful(x, y);
+        ASSERT_EQ((Rgb{p[2], p[1], p[0]}), (Rgb{tint.red, tint.green, tint.blue})) << x << "," << y;
+        ASSERT_EQ(p[3], BrightnessLevel(c.r, c.g, c.b)) << x << "," << y;
+      }
+  };
+  Mainform->TintItems[2]->trigger();  // blue
+  expectLook(kMenuTints[2].tint);
+  EXPECT_EQ(Mainform->PictureToBuild().PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(Mainform->PictureToBuild().Canvas().Pixel(5, 7),
+            RGBColor(Colourful(5, 7).r, Colourful(5, 7).g, Colourful(5, 7).b));
+
+  MakeWad();
+  EXPECT_TRUE(Mainform->ShowsBuiltLogo());
+  expectLook(kMenuTints[2].tint);
+  const PALETTEENTRY tint = Mainform->BuiltLogo().palette.palPalEntry[255];
+  EXPECT_EQ((Rgb{tint.peRed, tint.peGreen, tint.peBlue}), (Rgb{0, 60, 255}));
+
+  Mainform->ReducedColours1->trigger();
+  EXPECT_FALSE(Mainform->ShowsBuiltLogo());
+  TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
+  EXPECT_EQ(shown.PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(shown.Canvas().Pixel(5, 7),
+            RGBColor(Colourful(5, 7).r, Colourful(5, 7).g, Colourful(5, 7).b));
+}
+
 // A picture painted mostly in pure blue would vanish in the game: a warning box and the
 // log say so, and the build goes on.
 TEST_F(MakeWadButton, ManySeeThroughPixelsAreWarnedOf) {

@@ -167,4 +167,34 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
 INSTANTIATE_TEST_SUITE_P(EveryChoice, MakeWadChain, ::testing::ValuesIn(kChain),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The Steam edition: the result box names the file made with its folder, the backup of
+// the player's own logo and where it went, and that the file is kept from the game's
+// options menu; every line of the result is there.
+TEST_F(MakeWadChain, TheResultBoxNamesTheFileTheBackupAndTheProtection) {
+  WriteFileBytes(HostC("Half Life\\hl_linux"), {1});
+  WriteFileBytes(HostC("Half Life\\cstrike\\tempdecal.wad"), {'o', 'w', 'n'});
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  LoadFile("c:\\pics", "logo.bmp");
+  m.locatebutton->click();
+  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
+  Locateform->Button1->click();
+  m.cs->click();
+  const RecordedBox result = MakeWad();
+  ASSERT_TRUE(BatchFileFinished());
+
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Information);
+  const std::string backups = driveC_ + "/data/vexilo/backups";
+  ASSERT_TRUE(fs::is_directory(backups));
+  const std::string backup = fs::directory_iterator(backups)->path().string();
+  const std::string folder = HostC("Half Life/cstrike");
+  EXPECT_EQ(result.text,
+            "Your old cstrike/tempdecal.wad is kept as " + backup + "\n"
+            "made cstrike/tempdecal.wad (96 x 128, colour) in " + folder + "\n"
+            "cstrike/tempdecal.wad is read-only, so that the game's options menu does not "
+            "write over it\n"
+            "warning: cstrike/tempdecal.wad: some servers refuse logos with a side over 64");
+  EXPECT_EQ(ReadFileBytes(backup), "own");
+}
+
 }  // namespace

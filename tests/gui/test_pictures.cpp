@@ -60,12 +60,31 @@ TEST_F(WindowPictures, ADroppedPictureIsLoadedWithItsTransparency) {
   EXPECT_EQ(m.width->text(), "24");
   EXPECT_EQ(m.imagesize->text(), "Size: 24 x 16");
 
-  // A file Vexilo does not read is refused with a message, and nothing changes.
-  WriteFileBytes(HostC("pictures\\notes.txt"), {'h', 'i'});
-  Drop(HostC("pictures\\notes.txt"));
-  ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_NE(dialogs_.boxes[0].text.find("reads BMP, PNG, JPEG, GIF and WebP"), std::string::npos);
-  EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(png));
+  // A file Vexilo does not read is refused in one box, and nothing changes: not the
+  // picture, not the folder the lists show (here another one than the dropped file's).
+  MakeFolder("elsewhere");
+  WriteFileBytes(HostC("elsewhere\\notes.txt"), {'h', 'i'});
+  WriteFileBytes(HostC("elsewhere\\text.png"), {'h', 'i'});
+  const struct {
+    const char* name;
+    RecordedBox::Kind kind;
+    const char* says;
+  } refused[] = {
+      {"notes.txt", RecordedBox::Kind::Warning, "reads BMP, PNG, JPEG, GIF and WebP"},
+      {"text.png", RecordedBox::Kind::Error, "PNG image is not valid"},
+  };
+  for (const auto& file : refused) {
+    SCOPED_TRACE(file.name);
+    dialogs_.boxes.clear();
+    Drop(HostC(std::string("elsewhere\\") + file.name));
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].kind, file.kind);
+    EXPECT_NE(dialogs_.boxes[0].text.find(file.says), std::string::npos) << dialogs_.boxes[0].text;
+    EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(png));
+    EXPECT_EQ(m.DirectoryListBox->Directory(), "c:\\pictures");
+    EXPECT_EQ(m.FileListBox->Item(m.FileListBox->ItemIndex()), "Logo.PNG");
+    EXPECT_EQ(m.fullimage->Picture().Bitmap().Width(), 24);
+  }
 }
 
 TEST_F(WindowPictures, FileOpenStartsInTheShownFolderAndLoadsTheChoice) {
