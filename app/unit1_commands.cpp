@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <filesystem>
+#include <utility>
 
 #include "app/activity_log.h"
 #include "app/picture_file_mask.h"
@@ -131,10 +133,41 @@ void TMainform::ShowImageSizePanel() {
 
 void TMainform::FileListBoxClick() {
   previewpanel->SetCaption("");
+  const std::string file = FileListBox->FileName();
   TBitmap& preview = previewimage->Picture().Bitmap();
-  LoadPictureFile(FileListBox->FileName(), preview);
-  imagesize->setText(Q("Size: " + IntToStr(preview.Width()) + " x " + IntToStr(preview.Height())));
-  previewimage->SetStretch(preview.Width() > previewimage->width());
+  // The preview is read at a reduced scale where the format allows it: a picture of
+  // many megapixels shows in a few milliseconds.
+  if (!dropped.fileName.empty() && dropped.fileName == file) {
+    previewed = std::exchange(dropped, {});
+    preview.Exchange(droppedPicture);
+    droppedPicture.Assign(nullptr);
+  } else {
+    dropped = {};
+    droppedPicture.Assign(nullptr);
+    const FileStamp stamp = StampOf(file);
+    const PicturePreview read =
+        LoadPicturePreview(file, previewimage->width(), previewimage->height(), preview);
+    previewed = {file, stamp, read};
+  }
+  const PictureSize size = previewed.read.size;
+  imagesize->setText(Q("Size: " + IntToStr(size.width) + " x " + IntToStr(size.height)));
+  previewimage->SetStretch(size.width > previewimage->width());
+}
+
+TMainform::FileStamp TMainform::StampOf(const std::string& fileName) {
+  const std::string host = DosToHostPath(fileName);
+  std::error_code error;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(host, error);
+  const auto modified = std::filesystem::last_write_time(host, error);
+  if (!error) stamp.modified = modified.time_since_epoch().count();
+  return stamp;
+}
+
+bool TMainform::PreviewHoldsWholePicture(const std::string& fileName) const {
+  const TGraphic* shown = previewimage->Picture().Graphic();
+  return previewed.read.whole && previewed.fileName == fileName && shown != nullptr &&
+         !shown->Empty() && previewed.stamp == StampOf(fileName);
 }
 
 bool TMainform::ShowPictureFile(const std::string& hostPath) {
@@ -165,17 +198,24 @@ void TMainform::loadbitmapbuttonClick() {
   widthcombo->setEnabled(true);
   heightcombo->setEnabled(true);
   BitmapFileName = FileListBox->FileName();
-  LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap(),
-              keyColour);
+  TBitmap& working = tempimage->Picture().Bitmap();
+  if (PreviewHoldsWholePicture(BitmapFileName)) {
+    // Read already for the preview: not read again.
+    TBitmap decoded;
+    decoded.Assign(&preview);
+    LoadDecodedPicture(decoded, fullimage->Picture().Bitmap(), working, keyColour);
+  } else {
+    LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), working, keyColour);
+  }
   keptPicture.Assign(nullptr);    // the full view holds the new picture to build
   LoadedPicture.Assign(nullptr);  // tempimage holds the loaded picture again
   RememberPlaces();
-  if (SetEntryText(width, IntToStr(preview.Width()))) widthChange();
-  if (SetEntryText(height, IntToStr(preview.Height()))) heightChange();
+  if (SetEntryText(width, IntToStr(working.Width()))) widthChange();
+  if (SetEntryText(height, IntToStr(working.Height()))) heightChange();
   resizebutton->setEnabled(false);
   ShowImageSizePanel();
-  AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), preview.Width(),
-                             preview.Height());
+  AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), working.Width(),
+                             working.Height());
   ShowPictureToBuild();
 }
 
@@ -486,9 +526,16 @@ void TMainform::OpenPictureFile(const std::string& hostPath) {
                 "pictures.");
     return;
   }
-  TBitmap probe;
-  LoadPictureFile(hostPath, probe);
+  const std::string dos = HostToDosPath(hostPath);
+  const FileStamp stamp = StampOf(dos);
+  TBitmap read;
+  const PicturePreview preview =
+      LoadPicturePreview(dos, previewimage->width(), previewimage->height(), read);
+  dropped = {dos, stamp, preview};
+  droppedPicture.Exchange(read);
   if (!ShowPictureFile(hostPath)) {
+    dropped = {};
+    droppedPicture.Assign(nullptr);
     ShowWarning("Vexilo cannot open " + hostPath + ": its folder cannot be shown.");
     return;
   }

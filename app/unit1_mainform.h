@@ -21,6 +21,7 @@
 // ends the command and goes to the error display.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "decal/game_edition.h"
 #include "decal/logo_colours.h"
 #include "decal/mono_logo.h"
+#include "picture_formats/picture_files.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/ui/form.h"
@@ -294,6 +296,26 @@ class TMainform : public TForm {
   // The picture to build while the full view shows something else; empty while the full
   // view shows it.
   TBitmap keptPicture;
+
+  // A file as it was when read: its size and modification time.
+  struct FileStamp {
+    uintmax_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static FileStamp StampOf(const std::string& fileName);
+  // The file the preview shows and what reading it gave. "&Load Bitmap" takes the
+  // picture from the preview when that is the whole picture of the file, unchanged since.
+  struct PreviewedFile {
+    std::string fileName;
+    FileStamp stamp;
+    PicturePreview read;
+  };
+  PreviewedFile previewed;
+  bool PreviewHoldsWholePicture(const std::string& fileName) const;
+  // A dropped file, read before the lists go to it; the preview takes it from here.
+  PreviewedFile dropped;
+  TBitmap droppedPicture;
 };
 
 extern TMainform* Mainform;

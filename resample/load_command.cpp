@@ -5,15 +5,21 @@
 
 namespace {
 
-// The file into the working picture: an alpha that says nothing dropped, the key
-// colour made see-through. The working picture changes only when all of it worked.
+// The picture read from its file into the working picture: an alpha that says nothing
+// dropped, the key colour made see-through.
+void TakeWorkingPicture(TBitmap& loaded, TBitmap& workingPicture,
+                        std::optional<KeyColour> keyColour) {
+  DropOpaqueAlpha(loaded);
+  if (keyColour) MakeKeyColourSeeThrough(loaded, keyColour->red, keyColour->green, keyColour->blue);
+  workingPicture.Exchange(loaded);
+}
+
+// The file into the working picture, which changes only when all of it worked.
 void LoadWorkingPicture(const std::string& fileName, TBitmap& workingPicture,
                         std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
   TBitmap loaded;
   LoadPictureFile(fileName, loaded, hintWidth, hintHeight);
-  DropOpaqueAlpha(loaded);
-  if (keyColour) MakeKeyColourSeeThrough(loaded, keyColour->red, keyColour->green, keyColour->blue);
-  workingPicture.Exchange(loaded);
+  TakeWorkingPicture(loaded, workingPicture, keyColour);
 }
 
 void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture) {
@@ -27,6 +33,14 @@ void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture) {
 void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
                  std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
   LoadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
+  CopyIntoMainPicture(workingPicture, mainPicture);
+}
+
+void LoadDecodedPicture(TBitmap& decoded, TBitmap& mainPicture, TBitmap& workingPicture,
+                        std::optional<KeyColour> keyColour) {
+  TBitmap loaded;
+  loaded.Exchange(decoded);
+  TakeWorkingPicture(loaded, workingPicture, keyColour);
   CopyIntoMainPicture(workingPicture, mainPicture);
 }
 

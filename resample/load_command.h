@@ -31,6 +31,11 @@ void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& wor
                  std::optional<KeyColour> keyColour = std::nullopt, int hintWidth = 0,
                  int hintHeight = 0);
 
+// LoadPicture of a picture already read from its file as LoadPictureFile reads it (the
+// preview's reading, when it read the whole picture): decoded is taken over.
+void LoadDecodedPicture(TBitmap& decoded, TBitmap& mainPicture, TBitmap& workingPicture,
+                        std::optional<KeyColour> keyColour = std::nullopt);
+
 // LoadPicture for a main picture that a resize replaces at once (vexilo-make with a
 // size): the main picture takes the working picture's format, colour table and
 // resolution but not a copy of its pixels, which the resize would overwrite anyway. The

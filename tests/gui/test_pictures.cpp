@@ -20,6 +20,8 @@
 #include "platform/ui/image.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/bitmap_helpers.h"
+#include "tests/support/png_writer.h"
+#include "picture_formats/picture_files.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +87,33 @@ TEST_F(WindowPictures, ADroppedPictureIsLoadedWithItsTransparency) {
     EXPECT_EQ(m.FileListBox->Item(m.FileListBox->ItemIndex()), "Logo.PNG");
     EXPECT_EQ(m.fullimage->Picture().Bitmap().Width(), 24);
   }
+}
+
+// A large picture is previewed from a reduced reading where its format allows (here the
+// first pass of an interlaced PNG), with its own size told; Load reads it whole. A
+// picture read whole for the preview is loaded from there: the same picture.
+TEST_F(WindowPictures, ALargePictureIsPreviewedReducedAndLoadedWhole) {
+  MakeFolder("large");
+  WriteTestPng(HostC("large\\interlaced.png"), 1030, 800, true);
+  WriteTestPng(HostC("large\\plain.png"), 1030, 800, false);
+  TMainform& m = *Mainform;
+  SelectFile("c:\\large", "interlaced.png");
+  EXPECT_EQ(m.imagesize->text(), "Size: 1030 x 800");
+  EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 129) << "the first pass";
+  EXPECT_TRUE(m.previewimage->Stretch());
+  m.loadbitmapbutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  EXPECT_EQ(m.width->text(), "1030");
+  EXPECT_EQ(m.height->text(), "800");
+  TBitmap whole;
+  LoadPictureFile(HostC("large/interlaced.png"), whole);
+  EXPECT_EQ(StoredRows(m.fullimage->Picture().Bitmap()), StoredRows(whole));
+  EXPECT_EQ(m.log[m.log.Count() - 3], "Loaded BMP Width    : 1030");
+
+  LoadFile("c:\\large", "plain.png");
+  EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 1030) << "read whole";
+  EXPECT_EQ(StoredRows(m.fullimage->Picture().Bitmap()), StoredRows(whole));
+  EXPECT_EQ(StoredRows(m.tempimage->Picture().Bitmap()), StoredRows(whole));
 }
 
 TEST_F(WindowPictures, FileOpenStartsInTheShownFolderAndLoadsTheChoice) {
