@@ -135,39 +135,53 @@ void TMainform::FileListBoxClick() {
   previewpanel->SetCaption("");
   const std::string file = FileListBox->FileName();
   TBitmap& preview = previewimage->Picture().Bitmap();
+  previewReader->Drop();  // a reading in flight is of another file
   // The preview is read at a reduced scale where the format allows it: a picture of
-  // many megapixels shows in a few milliseconds.
+  // many megapixels shows in a few milliseconds. One that must be read whole is read on
+  // a thread of its own, the window answering meanwhile.
   if (!dropped.fileName.empty() && dropped.fileName == file) {
     previewed = std::exchange(dropped, {});
     preview.Exchange(droppedPicture);
     droppedPicture.Assign(nullptr);
+  } else if (PreviewReadingTakesLong(file, previewimage->width(), previewimage->height())) {
+    previewed = {};
+    preview.Assign(nullptr);
+    previewimage->Repaint();
+    imagesize->setText(QStringLiteral("Size: reading..."));
+    previewReader->Start(file, previewimage->width(), previewimage->height());
+    return;
   } else {
     dropped = {};
     droppedPicture.Assign(nullptr);
-    const FileStamp stamp = StampOf(file);
+    const FileStamp stamp = FileStampOf(file);
     const PicturePreview read =
         LoadPicturePreview(file, previewimage->width(), previewimage->height(), preview);
     previewed = {file, stamp, read};
   }
+  ShowPreviewSize();
+}
+
+void TMainform::PreviewRead(PreviewReader::Result& result) {
+  if (result.error) {
+    imagesize->setText(QString());
+    std::rethrow_exception(result.error);
+  }
+  previewimage->Picture().Bitmap().Exchange(result.picture);
+  previewed = {result.fileName, result.stamp, result.read};
+  ShowPreviewSize();
+}
+
+void TMainform::ShowPreviewSize() {
   const PictureSize size = previewed.read.size;
   imagesize->setText(Q("Size: " + IntToStr(size.width) + " x " + IntToStr(size.height)));
   previewimage->SetStretch(size.width > previewimage->width());
-}
-
-TMainform::FileStamp TMainform::StampOf(const std::string& fileName) {
-  const std::string host = DosToHostPath(fileName);
-  std::error_code error;
-  FileStamp stamp;
-  stamp.size = std::filesystem::file_size(host, error);
-  const auto modified = std::filesystem::last_write_time(host, error);
-  if (!error) stamp.modified = modified.time_since_epoch().count();
-  return stamp;
+  previewimage->Repaint();
 }
 
 bool TMainform::PreviewHoldsWholePicture(const std::string& fileName) const {
   const TGraphic* shown = previewimage->Picture().Graphic();
   return previewed.read.whole && previewed.fileName == fileName && shown != nullptr &&
-         !shown->Empty() && previewed.stamp == StampOf(fileName);
+         !shown->Empty() && previewed.stamp == FileStampOf(fileName);
 }
 
 bool TMainform::ShowPictureFile(const std::string& hostPath) {
@@ -184,6 +198,7 @@ bool TMainform::ShowPictureFile(const std::string& hostPath) {
 }
 
 void TMainform::loadbitmapbuttonClick() {
+  previewReader->Finish();  // the preview read on its own thread, shown now
   if (FileListBox->FileName().empty()) {
     ShowWarning(SSelectBitmapFirst);
     return;
@@ -527,7 +542,7 @@ void TMainform::OpenPictureFile(const std::string& hostPath) {
     return;
   }
   const std::string dos = HostToDosPath(hostPath);
-  const FileStamp stamp = StampOf(dos);
+  const FileStamp stamp = FileStampOf(dos);
   TBitmap read;
   const PicturePreview preview =
       LoadPicturePreview(dos, previewimage->width(), previewimage->height(), read);

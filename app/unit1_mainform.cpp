@@ -124,6 +124,9 @@ TMainform::~TMainform() {
 
 void TMainform::CreateControls() {
   QWidget* client = Client();
+  previewReader = std::make_unique<PreviewReader>([this](PreviewReader::Result& result) {
+    Guard([this, &result] { PreviewRead(result); });
+  });
 
   // Browsing and the preview.
   loadfilepanel = Place(new TPanel(client), 0, 0, 569, 141);

@@ -22,10 +22,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/preview_reader.h"
 #include "decal/game_edition.h"
 #include "decal/logo_colours.h"
 #include "decal/mono_logo.h"
@@ -297,13 +299,6 @@ class TMainform : public TForm {
   // view shows it.
   TBitmap keptPicture;
 
-  // A file as it was when read: its size and modification time.
-  struct FileStamp {
-    uintmax_t size = 0;
-    int64_t modified = 0;
-    bool operator==(const FileStamp&) const = default;
-  };
-  static FileStamp StampOf(const std::string& fileName);
   // The file the preview shows and what reading it gave. "&Load Bitmap" takes the
   // picture from the preview when that is the whole picture of the file, unchanged since.
   struct PreviewedFile {
@@ -316,6 +311,12 @@ class TMainform : public TForm {
   // A dropped file, read before the lists go to it; the preview takes it from here.
   PreviewedFile dropped;
   TBitmap droppedPicture;
+  // A large picture without a reduced reading is read for the preview on a thread of
+  // its own; PreviewRead shows it once read.
+  std::unique_ptr<PreviewReader> previewReader;
+  void PreviewRead(PreviewReader::Result& result);
+  // The preview's size label and stretch, for the picture's own size.
+  void ShowPreviewSize();
 };
 
 extern TMainform* Mainform;

@@ -63,6 +63,12 @@ class FileBytes {
   size_t size_ = 0;
 };
 
+// Whether an interlaced PNG's first pass, an eighth of each side, covers the box.
+bool FirstPassCovers(const PngHeader& header, int boxWidth, int boxHeight) {
+  return header.interlaced && (header.size.width + 7) / 8 >= boxWidth &&
+         (header.size.height + 7) / 8 >= boxHeight;
+}
+
 }  // namespace
 
 PictureFileKind PictureFileKindOf(std::string_view fileName) {
@@ -114,9 +120,7 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
     preview.whole = loaded.Width() == preview.size.width && loaded.Height() == preview.size.height;
   } else {
     const std::optional<PngHeader> header = ReadPngHeader(file.Bytes());
-    const bool firstPass = header && header->interlaced &&
-                           (header->size.width + 7) / 8 >= boxWidth &&
-                           (header->size.height + 7) / 8 >= boxHeight;
+    const bool firstPass = header && FirstPassCovers(*header, boxWidth, boxHeight);
     if (firstPass)
       DecodePngFirstPass(file.Bytes(), loaded);
     else
@@ -126,4 +130,19 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
   }
   bitmap.Exchange(loaded);
   return preview;
+}
+
+bool PreviewReadingTakesLong(const std::string& fileName, int boxWidth, int boxHeight) {
+  if (PictureFileKindOf(fileName) != PictureFileKind::Png) return false;
+  uint8_t start[33];
+  try {
+    TFileStream stream(fileName, TFileStream::Mode::OpenRead);
+    if (stream.Read(start, sizeof start) != sizeof start) return false;
+  } catch (const Exception&) {
+    return false;
+  }
+  const std::optional<PngHeader> header = ReadPngHeader(start);
+  if (!header) return false;
+  return !FirstPassCovers(*header, boxWidth, boxHeight) &&
+         int64_t{header->size.width} * header->size.height > kLongReadingPixels;
 }

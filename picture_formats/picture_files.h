@@ -59,3 +59,12 @@ struct PicturePreview {
 };
 PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int boxHeight,
                                   TBitmap& bitmap);
+
+// Pictures of more pixels than this take long to read whole (some 20 ms a megapixel).
+inline constexpr int64_t kLongReadingPixels = int64_t{1} << 20;
+
+// True when LoadPicturePreview would read a picture of more than kLongReadingPixels
+// whole for want of a reduced reading (a PNG that is not interlaced, or whose first pass
+// is smaller than the box), as its header tells; a caller may then read it on a thread
+// of its own. False for a file it cannot tell of.
+bool PreviewReadingTakesLong(const std::string& fileName, int boxWidth, int boxHeight);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 
@@ -114,6 +115,47 @@ TEST_F(WindowPictures, ALargePictureIsPreviewedReducedAndLoadedWhole) {
   EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 1030) << "read whole";
   EXPECT_EQ(StoredRows(m.fullimage->Picture().Bitmap()), StoredRows(whole));
   EXPECT_EQ(StoredRows(m.tempimage->Picture().Bitmap()), StoredRows(whole));
+}
+
+// A large picture that can only be read whole is read for the preview on a thread of
+// its own: the window answers meanwhile, shows it once read, drops it when another file
+// is chosen first, and Load waits for it rather than reading the file a second time.
+TEST_F(WindowPictures, ALargePictureReadWholeIsReadOnAThreadOfItsOwn) {
+  MakeFolder("large");
+  WriteTestPng(HostC("large\\big.png"), 1500, 800, false);
+  WriteBmp("large\\small.bmp", Bmp24(30, 20, [](int, int) { return Rgb{1, 2, 3}; }));
+  TMainform& m = *Mainform;
+  const auto waitForPreview = [&m] {
+    for (int i = 0; i < 500 && m.imagesize->text() == "Size: reading..."; ++i)
+      QTest::qWait(10);
+  };
+
+  SelectFile("c:\\large", "big.png");
+  EXPECT_EQ(m.imagesize->text(), "Size: reading...");
+  EXPECT_TRUE(m.previewimage->Picture().Bitmap().Empty());
+  waitForPreview();
+  EXPECT_EQ(m.imagesize->text(), "Size: 1500 x 800");
+  EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 1500);
+
+  // Another file chosen before the reading ends: the reading is dropped.
+  SelectFile("c:\\large", "small.bmp");
+  SelectFile("c:\\large", "big.png");
+  SelectFile("c:\\large", "small.bmp");
+  QTest::qWait(50);
+  EXPECT_EQ(m.imagesize->text(), "Size: 30 x 20");
+  EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 30);
+
+  // Load while the preview is read: it waits for the reading and takes its picture.
+  SelectFile("c:\\large", "big.png");
+  m.loadbitmapbutton->click();
+  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  EXPECT_EQ(m.imagesize->text(), "Size: 1500 x 800");
+  EXPECT_EQ(m.width->text(), "1500");
+  TBitmap whole;
+  LoadPictureFile(HostC("large/big.png"), whole);
+  EXPECT_EQ(StoredRows(m.fullimage->Picture().Bitmap()), StoredRows(whole));
+  QTest::qWait(20);
+  EXPECT_TRUE(dialogs_.boxes.empty());
 }
 
 TEST_F(WindowPictures, FileOpenStartsInTheShownFolderAndLoadsTheChoice) {
