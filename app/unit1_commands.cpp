@@ -29,6 +29,7 @@
 #include "decal/game_edition.h"
 #include "decal/game_folder.h"
 #include "decal/steam_game_search.h"
+#include "picture_formats/jpeg_decoder.h"
 #include "picture_formats/picture_files.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
@@ -213,6 +214,7 @@ void TMainform::loadbitmapbuttonClick() {
   widthcombo->setEnabled(true);
   heightcombo->setEnabled(true);
   BitmapFileName = FileListBox->FileName();
+  loadedStamp = FileStampOf(BitmapFileName);
   TBitmap& working = tempimage->Picture().Bitmap();
   if (PreviewHoldsWholePicture(BitmapFileName)) {
     // Read already for the preview: not read again.
@@ -224,6 +226,8 @@ void TMainform::loadbitmapbuttonClick() {
   }
   keptPicture.Assign(nullptr);    // the full view holds the new picture to build
   LoadedPicture.Assign(nullptr);  // tempimage holds the loaded picture again
+  scaledSource.Assign(nullptr);
+  scaledDenominator = 0;
   RememberPlaces();
   if (SetEntryText(width, IntToStr(working.Width()))) widthChange();
   if (SetEntryText(height, IntToStr(working.Height()))) heightChange();
@@ -337,7 +341,8 @@ void TMainform::ResizePictureToBuild() {
   const uint32_t t0 = GetTickCount();
   TBitmap& picture = PictureToBuild();
   try {
-    ResizePicture(ResizeSource(), picture, TextOf(width), TextOf(height), filter, chosenFit);
+    const TBitmap& source = ResizeSourceFor(StrToInt(TextOf(width)), StrToInt(TextOf(height)));
+    ResizePicture(source, picture, TextOf(width), TextOf(height), filter, chosenFit);
   } catch (...) {
     StatusBar->SetPanelText(spState, "Idle");
     throw;
@@ -374,6 +379,20 @@ void TMainform::ShowPictureToBuild() {
 }
 
 // ---- Make WAD ----------------------------------------------------------------------------
+
+const TBitmap& TMainform::ResizeSourceFor(int newWidth, int newHeight) {
+  const TBitmap& loaded = ResizeSource();
+  if (PictureFileKindOf(BitmapFileName) != PictureFileKind::Jpeg) return loaded;
+  const int denominator =
+      JpegScaleDenominator(loaded.Width(), loaded.Height(), newWidth, newHeight);
+  // A file changed since it was loaded is not read again: the loaded picture is resized.
+  if (denominator == 1 || FileStampOf(BitmapFileName) != loadedStamp) return loaded;
+  if (scaledDenominator != denominator) {
+    ReadWorkingPicture(BitmapFileName, scaledSource, keyColour, newWidth, newHeight);
+    scaledDenominator = denominator;
+  }
+  return scaledSource;
+}
 
 const TBitmap& TMainform::ResizeSource() {
   TPicture& working = tempimage->Picture();
@@ -584,6 +603,9 @@ void TMainform::ReloadPicture() {
               keyColour);
   keptPicture.Assign(nullptr);
   LoadedPicture.Assign(nullptr);
+  scaledSource.Assign(nullptr);
+  scaledDenominator = 0;
+  loadedStamp = FileStampOf(BitmapFileName);
   resizebutton->setEnabled(true);
   ShowImageSizePanel();
   ShowPictureToBuild();

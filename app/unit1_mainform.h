@@ -259,6 +259,10 @@ class TMainform : public TForm {
   // The picture "&Resize" samples from: tempimage's bitmap, or the loaded picture kept
   // aside once a build has replaced it.
   const TBitmap& ResizeSource();
+  // The picture a resize to newWidth x newHeight samples from: ResizeSource, or for a
+  // JPEG that this size lets be read at a reduced scale, the file read so, as
+  // vexilo-make reads it for the size: both then resize the very same picture.
+  const TBitmap& ResizeSourceFor(int newWidth, int newHeight);
   // Reads the loaded file again, as "&Load Bitmap" did (after the key colour changed).
   void ReloadPicture();
   // Keeps the picture folder and the game folder for the next run.
@@ -298,6 +302,11 @@ class TMainform : public TForm {
   // The picture to build while the full view shows something else; empty while the full
   // view shows it.
   TBitmap keptPicture;
+  // The loaded JPEG read again at a reduced scale for a resize, and that scale's
+  // denominator (0: none read); the loaded file's stamp when it was loaded.
+  TBitmap scaledSource;
+  int scaledDenominator = 0;
+  FileStamp loadedStamp;
 
   // The file the preview shows and what reading it gave. "&Load Bitmap" takes the
   // picture from the preview when that is the whole picture of the file, unchanged since.

@@ -14,13 +14,6 @@ void TakeWorkingPicture(TBitmap& loaded, TBitmap& workingPicture,
   workingPicture.Exchange(loaded);
 }
 
-// The file into the working picture, which changes only when all of it worked.
-void LoadWorkingPicture(const std::string& fileName, TBitmap& workingPicture,
-                        std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
-  TBitmap loaded;
-  LoadPictureFile(fileName, loaded, hintWidth, hintHeight);
-  TakeWorkingPicture(loaded, workingPicture, keyColour);
-}
 
 void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture) {
   mainPicture.Assign(&workingPicture);
@@ -30,9 +23,16 @@ void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture) {
 
 }  // namespace
 
+void ReadWorkingPicture(const std::string& fileName, TBitmap& picture,
+                        std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
+  TBitmap loaded;
+  LoadPictureFile(fileName, loaded, hintWidth, hintHeight);
+  TakeWorkingPicture(loaded, picture, keyColour);
+}
+
 void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
                  std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
-  LoadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
+  ReadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
   CopyIntoMainPicture(workingPicture, mainPicture);
 }
 
@@ -47,7 +47,7 @@ void LoadDecodedPicture(TBitmap& decoded, TBitmap& mainPicture, TBitmap& working
 void LoadPictureToResize(const std::string& fileName, TBitmap& mainPicture,
                          TBitmap& workingPicture, std::optional<KeyColour> keyColour,
                          int hintWidth, int hintHeight) {
-  LoadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
+  ReadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
   // The resize keeps of the main picture only what a single pixel carries: its format,
   // colour table and resolution.
   TBitmap corner;

@@ -16,6 +16,7 @@
 #include "platform/system.h"
 #include "platform/ui/filectrls.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/bitmap_helpers.h"
 #include "tests/support/process.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +127,43 @@ TEST_F(OneCode, EveryWindowBuildWritesWhatAFreshTerminalBuildWrites) {
   EXPECT_EQ(m.Label9->text(), "Lanczos3filter") << "resized as Resize does";
   const BuildFiles window = TakeFiles();
   expectSame(window, terminalBuild({"--size", "64x48", "--filter", "lanczos3"}));
+}
+
+// A JPEG that a size lets be read at a reduced scale: vexilo-make reads it so for the
+// resize, and the window's resize samples the file read the same way, so both build the
+// same logo (here 203 x 149 read at a quarter for 16 x 16).
+TEST_F(OneCode, AJpegIsResizedFromTheScaleTheTerminalReadsItAt) {
+  MakeFolder("Half Life\\cstrike");
+  WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
+  MakeFolder("pics");
+  fs::copy_file(TestData("pictures/jpeg/scaling.jpg"), HostC("pics/scaling.jpg"));
+  const std::string tool = fs::path(ProgramFileHostPath()).parent_path() / "vexilo-make";
+  fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", tool,
+                fs::copy_options::overwrite_existing);
+
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  LoadFile("c:\\pics", "scaling.jpg");
+  m.locatebutton->click();
+  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
+  Locateform->Button1->click();
+  m.cs->click();
+  m.width->setText("16");
+  m.height->setText("16");
+  MakeWad();
+  const BuildFiles window = TakeFiles();
+
+  const ProcessResult r = RunProcess(
+      tool, {"build", HostC("pics/scaling.jpg"), "--game", HostC("Half Life"), "--size", "16x16",
+             "--cs"},
+      {"VEXILO_DRIVE_C=" + driveC_, "HOME=" + driveC_ + "/home",
+       "XDG_DATA_HOME=" + driveC_ + "/data"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  const BuildFiles terminal = TakeFiles();
+  ASSERT_FALSE(window.picture.empty());
+  EXPECT_TRUE(window.picture == terminal.picture) << "{new.bmp differs";
+  EXPECT_EQ(m.width->text(), "16");
+
 }
 
 }  // namespace
