@@ -265,8 +265,11 @@ GameEdition TMainform::CurrentEdition() const {
 
 void TMainform::ShowEdition() {
   const GameEdition edition = CurrentEdition();
-  editionlabel->setText(Q(std::string(EditionName(edition)) + ": " + DecalWadName(edition) +
-                          (gameFoundAtStart ? " (found in Steam)" : "")));
+  const QString editionText = Q(std::string(EditionName(edition)) + ": " +
+                                DecalWadName(edition) +
+                                (gameFoundAtStart ? " (found in Steam)" : ""));
+  editionlabel->setFont(FittingFont(infopanel->font(), editionText, editionlabel->width()));
+  editionlabel->setText(editionText);
   editionlabel->setToolTip(
       Q((gameFoundAtStart ? "Half-Life was found in your Steam folders: " +
                                 DosToHostPath(GameDir) + ". Locate Halflife chooses another.\n"
@@ -277,7 +280,10 @@ void TMainform::ShowEdition() {
              ? (GameDirLocated ? ", as found in the located game folder."
                                : "; locate the game to find its edition.")
              : ", as chosen in the Game menu.")));
-  // The pixel total's colour follows the budget.
+  // The pixel total's colour follows the budget; its tip says that the sides count too.
+  Label7->setToolTip(Q("Green within the " + IntToStr(DecalPixelBudget(edition)) +
+                       " pixels the " + EditionName(edition) +
+                       " edition takes, red above. A logo's sides are also 16, 32, ..., 256."));
   bool ok = false;
   const long long total = Label7->Caption().empty() ? -1 : QString::fromStdString(Label7->Caption()).toLongLong(&ok);
   if (ok) Label7->SetColor(total > DecalPixelBudget(edition) ? kTotalTooLarge : kTotalFits);
@@ -473,14 +479,10 @@ void TMainform::makewadbuttonClick() {
     allWell = false;
   };
   view.note = [&news](const std::string& message) { news.push_back(message); };
-  view.batchDone = [this, &news, &allWell](const DecalReport& report) {
+  view.batchDone = [this, &news, &allWell, &state](const DecalReport& report) {
     news.insert(news.end(), report.lines.begin(), report.lines.end());
-    std::string summary;
-    for (const auto& line : report.lines)
-      if (!line.starts_with("warning: ")) summary += (summary.empty() ? "" : "; ") + line;
     if (!report.allMade) allWell = false;
-    buildlabel->setText(Q(summary));
-    buildlabel->setToolTip(Q(summary));
+    ShowBuildSummary(DecalDestinations(GameDir, state.boxes), report);
   };
   buildlabel->setText(QString());
   struct LogNews {
@@ -519,6 +521,27 @@ void TMainform::makewadbuttonClick() {
   fullimage->Repaint();
   LogoChanged();
   ShowBuildResult(news, allWell);
+}
+
+void TMainform::ShowBuildSummary(const std::vector<DecalDestination>& destinations,
+                                 const DecalReport& report) {
+  std::vector<std::string> made;
+  for (const DecalDestination& destination : destinations)
+    for (const std::string& line : report.lines)
+      if (line.starts_with("made " + destination.label + " ")) made.push_back(destination.label);
+  std::string summary;
+  if (destinations.empty())
+    summary = "nothing kept: no box ticked";
+  else if (made.size() == destinations.size())
+    summary = "made " + (made.size() == 1 ? made[0] : IntToStr(made.size()) + " logo files");
+  else
+    summary = "made " + IntToStr(made.size()) + " of " + IntToStr(destinations.size()) +
+              " logo files";
+  std::string all;
+  for (const std::string& line : report.lines) all += (all.empty() ? "" : "\n") + line;
+  buildlabel->setFont(FittingFont(infopanel->font(), Q(summary), buildlabel->width()));
+  buildlabel->setText(Q(summary));
+  buildlabel->setToolTip(Q(all));
 }
 
 void TMainform::ShowBuildResult(const std::vector<std::string>& lines, bool allWell) {

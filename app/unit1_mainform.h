@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/preview_reader.h"
+#include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/logo_colours.h"
 #include "decal/mono_logo.h"
@@ -127,7 +128,7 @@ class TMainform : public TForm {
   QLabel* Label13;      // "Game edition:"
   QLabel* editionlabel; // the edition builds are made for and the file they write
   QLabel* Label14;      // "Last build:"
-  QLabel* buildlabel;   // what the last build's batch file left
+  QLabel* buildlabel;   // how many logo files the last build made
 
   TStatusBar* StatusBar;
 
@@ -279,6 +280,10 @@ class TMainform : public TForm {
   // After a build: the whole of what it did and left, in an information box, or in a
   // warning box when anything went wrong or nothing was kept.
   void ShowBuildResult(const std::vector<std::string>& lines, bool allWell);
+  // The info panel's "Last build:" row: how many of the logo files were made, every line
+  // of the report in its tip.
+  void ShowBuildSummary(const std::vector<DecalDestination>& destinations,
+                        const DecalReport& report);
 
   EditionChoice editionChoice = EditionChoice::Automatic;
   bool GameDirLocated = false;

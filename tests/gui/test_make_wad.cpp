@@ -191,7 +191,8 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   EXPECT_EQ(Mainform->log[n - 3], "No WAD was kept: no destination box is ticked.");
   EXPECT_EQ(Mainform->log[n - 2], "The batch file did not run to its end.");
   EXPECT_EQ(Mainform->log[n - 1], "");
-  EXPECT_EQ(Mainform->buildlabel->text(), "No WAD was kept: no destination box is ticked.");
+  EXPECT_EQ(Mainform->buildlabel->text(), "nothing kept: no box ticked");
+  EXPECT_EQ(Mainform->buildlabel->toolTip(), "No WAD was kept: no destination box is ticked.");
   // Nothing kept: the whole result in a warning box.
   EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
   EXPECT_EQ(result.text,
@@ -217,8 +218,9 @@ TEST_F(MakeWadButton, BuildSectionNamesTheDestinationOfTheCheckedBoxes) {
   const int n = Mainform->log.Count();
   EXPECT_EQ(Mainform->log[n - 7], "Script Header: $DEST    \"c:\\Half Life\\tfc\\pldecal.wad\"");
   EXPECT_EQ(Mainform->log[n - 6], "HL Directory : c:\\Half Life");
-  EXPECT_TRUE(Mainform->buildlabel->text().startsWith("not made tfc/pldecal.wad: the folder "))
-      << Mainform->buildlabel->text().toStdString();
+  EXPECT_EQ(Mainform->buildlabel->text(), "made 0 of 1 logo files");
+  EXPECT_TRUE(Mainform->buildlabel->toolTip().startsWith("not made tfc/pldecal.wad: the folder "))
+      << Mainform->buildlabel->toolTip().toStdString();
 }
 
 // A second build, without a new load, starts from the picture again, not from the first

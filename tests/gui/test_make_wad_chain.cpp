@@ -145,10 +145,16 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
   if (c.save) {
     EXPECT_TRUE(made.back().ends_with(" in " + HostC(kSaved))) << "the saved folder's host path";
   }
+  // The info panel's row counts the files; its tip holds the lines.
+  const std::string summary = m.buildlabel->text().toStdString();
   if (c.wads.empty())
-    EXPECT_EQ(m.buildlabel->text(), "No WAD was kept: no destination box is ticked.");
+    EXPECT_EQ(summary, "nothing kept: no box ticked");
+  else if (c.wads.size() == 1)
+    EXPECT_EQ(summary, "made " + made[0].substr(5, made[0].find(" (") - 5));
   else
-    EXPECT_TRUE(m.buildlabel->text().startsWith("made ")) << m.buildlabel->text().toStdString();
+    EXPECT_EQ(summary, "made " + std::to_string(c.wads.size()) + " logo files");
+  for (const std::string& line : made)
+    EXPECT_TRUE(m.buildlabel->toolTip().contains(QString::fromStdString(line)));
 
   // The result box holds every line of the result: a warning box when nothing was kept,
   // else an information box naming each file made with its full folder.
