@@ -17,41 +17,75 @@ FileStamp FileStampOf(const std::string& fileName) {
 }
 
 PreviewReader::PreviewReader(std::function<void(Result&)> done)
-    : receiver_(std::make_unique<QObject>()), done_(std::move(done)) {}
+    : done_(std::move(done)), receiver_(std::make_unique<QObject>()), worker_([this] { Work(); }) {}
 
-PreviewReader::~PreviewReader() { Drop(); }
+PreviewReader::~PreviewReader() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+    next_.reset();
+  }
+  changed_.notify_all();
+  worker_.join();
+}
 
 void PreviewReader::Start(const std::string& fileName, int boxWidth, int boxHeight) {
-  Drop();
-  const uint64_t reading = ++reading_;
-  result_ = std::make_unique<Result>();
-  result_->fileName = fileName;
-  result_->stamp = FileStampOf(fileName);
-  Result* result = result_.get();
-  QObject* receiver = receiver_.get();
-  thread_ = std::thread([this, result, receiver, reading, boxWidth, boxHeight] {
+  const uint64_t id = ++lastId_;
+  {
+    const std::lock_guard lock(mutex_);
+    next_ = Request{id, fileName, FileStampOf(fileName), boxWidth, boxHeight};
+    wanted_ = id;
+  }
+  changed_.notify_all();
+}
+
+void PreviewReader::Drop() {
+  const std::lock_guard lock(mutex_);
+  wanted_ = 0;
+  next_.reset();
+}
+
+void PreviewReader::Finish() {
+  std::unique_lock lock(mutex_);
+  if (wanted_ == 0) return;
+  changed_.wait(lock, [this] { return result_ && resultId_ == wanted_; });
+  lock.unlock();
+  Deliver();
+}
+
+void PreviewReader::Deliver() {
+  std::unique_ptr<Result> result;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!result_ || resultId_ != wanted_) return;
+    result = std::move(result_);
+    wanted_ = 0;
+  }
+  done_(*result);
+}
+
+void PreviewReader::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || next_.has_value(); });
+    if (stopping_) return;
+    const Request request = std::move(*next_);
+    next_.reset();
+    lock.unlock();
+    auto result = std::make_unique<Result>();
+    result->fileName = request.fileName;
+    result->stamp = request.stamp;
     try {
-      result->read = LoadPicturePreview(result->fileName, boxWidth, boxHeight, result->picture);
+      result->read =
+          LoadPicturePreview(request.fileName, request.boxWidth, request.boxHeight, result->picture);
     } catch (...) {
       result->error = std::current_exception();
     }
-    // Handed over on the window's thread; a reading dropped by then is not.
-    QMetaObject::invokeMethod(receiver, [this, reading] { Deliver(reading); },
-                              Qt::QueuedConnection);
-  });
-}
-
-void PreviewReader::Finish() { Deliver(reading_); }
-
-void PreviewReader::Drop() {
-  ++reading_;
-  if (thread_.joinable()) thread_.join();
-  result_.reset();
-}
-
-void PreviewReader::Deliver(uint64_t reading) {
-  if (reading != reading_ || !thread_.joinable()) return;
-  thread_.join();
-  std::unique_ptr<Result> result = std::move(result_);
-  done_(*result);
+    lock.lock();
+    result_ = std::move(result);  // an older result nobody took goes
+    resultId_ = request.id;
+    changed_.notify_all();
+    // Handed over on the window's thread, if it is still the one wanted then.
+    QMetaObject::invokeMethod(receiver_.get(), [this] { Deliver(); }, Qt::QueuedConnection);
+  }
 }

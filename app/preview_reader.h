@@ -1,14 +1,17 @@
 // Reading a picture for the main window's preview on a thread of its own, for the files
 // whose reading takes long (PreviewReadingTakesLong: a large PNG, which has no reduced
-// reading), so that the window answers meanwhile. One reading at a time; asking for
-// another, or dropping it, means the result of the one in flight is never handed over.
+// reading), so that the window answers meanwhile. One worker reads one picture at a
+// time; only the latest reading asked for is handed over, and a newer request waits for
+// nothing but the reading in flight, whose result is then dropped.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -35,27 +38,40 @@ class PreviewReader {
     std::exception_ptr error;  // the reading's failure, as LoadPicturePreview raised it
   };
   // done runs on the thread that made the reader (the window's), once for each reading
-  // not dropped.
+  // still wanted when it ends.
   explicit PreviewReader(std::function<void(Result& result)> done);
-  ~PreviewReader();  // waits for a reading in flight
+  ~PreviewReader();  // waits for the reading in flight
   PreviewReader(const PreviewReader&) = delete;
   PreviewReader& operator=(const PreviewReader&) = delete;
 
-  // Starts reading fileName with LoadPicturePreview for a box of boxWidth x boxHeight;
-  // a reading in flight is dropped first.
+  // Asks for fileName read with LoadPicturePreview for a box of boxWidth x boxHeight; the
+  // reading asked for before is no longer wanted.
   void Start(const std::string& fileName, int boxWidth, int boxHeight);
-  bool Busy() const { return thread_.joinable(); }
-  // Waits for the reading in flight, if any, and hands its result over now.
+  // Waits for the reading wanted, if any, and hands it over now.
   void Finish();
-  // Drops the reading in flight: its result is never handed over.
+  // The reading asked for last is no longer wanted.
   void Drop();
 
  private:
-  void Deliver(uint64_t reading);
+  struct Request {
+    uint64_t id;
+    std::string fileName;
+    FileStamp stamp;
+    int boxWidth, boxHeight;
+  };
+  void Work();
+  // On the window's thread: hands over the result when it is the one wanted.
+  void Deliver();
 
-  std::unique_ptr<QObject> receiver_;  // of the handovers; pending ones go with it
   std::function<void(Result&)> done_;
-  std::thread thread_;
-  std::unique_ptr<Result> result_;
-  uint64_t reading_ = 0;  // the reading in flight; a delivery for another one is late
+  std::unique_ptr<QObject> receiver_;  // of the handovers; pending ones go with it
+  uint64_t lastId_ = 0;
+  uint64_t wanted_ = 0;  // the request whose result is wanted; 0: none
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Request> next_;     // waiting for the worker
+  std::unique_ptr<Result> result_;  // the worker's last result
+  uint64_t resultId_ = 0;
+  bool stopping_ = false;
+  std::thread worker_;  // last: it starts once the rest is made
 };

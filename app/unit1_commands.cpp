@@ -283,7 +283,7 @@ void TMainform::ShowEdition() {
   // The pixel total's colour follows the budget; its tip says that the sides count too.
   Label7->setToolTip(Q("Green within the " + IntToStr(DecalPixelBudget(edition)) +
                        " pixels the " + EditionName(edition) +
-                       " edition takes, red above. A logo's sides are also 16, 32, ..., 256."));
+                       " edition takes, red above. Make WAD also needs sides of 16, 32, ..., 256."));
   bool ok = false;
   const long long total = Label7->Caption().empty() ? -1 : QString::fromStdString(Label7->Caption()).toLongLong(&ok);
   if (ok) Label7->SetColor(total > DecalPixelBudget(edition) ? kTotalTooLarge : kTotalFits);
