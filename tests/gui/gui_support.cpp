@@ -10,6 +10,7 @@
 #include "app/project1.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
+#include "app/unit4_locateform.h"
 #include "platform/ui/application.h"
 #include "platform/ui/filectrls.h"
 
@@ -133,6 +134,13 @@ void ProgramWindows::SelectFile(const std::string& dosFolder, const std::string&
 void ProgramWindows::LoadFile(const std::string& dosFolder, const std::string& name) {
   SelectFile(dosFolder, name);
   Mainform->loadbitmapbutton->click();
+}
+
+void ProgramWindows::LocateGame(const std::string& dosFolder) {
+  Mainform->locatebutton->click();
+  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory(dosFolder)) << dosFolder;
+  Locateform->Button1->click();
+  ASSERT_TRUE(Mainform->GetGameDirLocated());
 }
 
 RecordedBox ProgramWindows::MakeWad() {

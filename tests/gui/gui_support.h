@@ -87,6 +87,8 @@ class ProgramWindows : public ::testing::Test {
   void SelectFile(const std::string& dosFolder, const std::string& name);
   // SelectFile, then "&Load Bitmap".
   void LoadFile(const std::string& dosFolder, const std::string& name);
+  // "&Locate Halflife", the game folder shown in the locator and "&Ok", as a player does.
+  void LocateGame(const std::string& dosFolder);
 
   // Presses "&Make WAD" and returns the box with the build's result (an information box
   // titled "Make WAD", or a warning box), failing the test when another box, or none,

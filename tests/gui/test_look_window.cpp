@@ -185,9 +185,7 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
   WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
   LoadFile("c:\\pics", "scene.bmp");
   Resize("96", "48");
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Half Life");
   m.cs->click();
   m.lookbutton->click();
   TLookform& look = *Lookform;

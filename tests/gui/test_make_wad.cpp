@@ -52,14 +52,7 @@ class MakeWadButton : public ProgramWindows {
     LoadFile("c:\\pics", name);
   }
 
-  // Confirms the game folder in the locator, as a user would.
-  void Locate() {
-    Mainform->locatebutton->click();
-    ASSERT_TRUE(Locateform->Visible());
-    ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-    Locateform->Button1->click();
-    ASSERT_TRUE(Mainform->GetGameDirLocated());
-  }
+  void Locate() { LocateGame("c:\\Half Life"); }
 
   TDibGraphic* WorkingRaster() const {
     return dynamic_cast<TDibGraphic*>(Mainform->tempimage->Picture().Graphic());

@@ -106,9 +106,7 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
   ShowMainWindow();
   TMainform& m = *Mainform;
   LoadFile("c:\\pics", "logo.bmp");
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Half Life");
   if (c.cs) m.cs->click();
   if (c.tfc) m.tfc->click();
   if (c.save) m.save->click();
@@ -182,9 +180,7 @@ TEST_F(MakeWadChain, TheResultBoxNamesTheFileTheBackupAndTheProtection) {
   ShowMainWindow();
   TMainform& m = *Mainform;
   LoadFile("c:\\pics", "logo.bmp");
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Half Life");
   m.cs->click();
   const RecordedBox result = MakeWad();
   ASSERT_TRUE(BatchFileFinished());

@@ -36,6 +36,14 @@ struct BuildFiles {
 
 class OneCode : public ProgramWindows {
  protected:
+  // The terminal tool, copied beside this test so that its program folder (named in the
+  // batch file) is the window's, where no interpreter starts the batch file.
+  static std::string TerminalTool() {
+    const std::string tool = fs::path(ProgramFileHostPath()).parent_path() / "vexilo-make";
+    fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", tool,
+                  fs::copy_options::overwrite_existing);
+    return tool;
+  }
   BuildFiles TakeFiles() {
     BuildFiles files{ReadFileBytes(HostC("mydecal\\{new.bmp")),
                      ReadFileBytes(HostC("mydecal\\pldecal.ls")), ReadFileBytes(HostC("lumpy.bat"))};
@@ -51,11 +59,7 @@ TEST_F(OneCode, EveryWindowBuildWritesWhatAFreshTerminalBuildWrites) {
   MakeFolder("pics");
   WriteBmp("pics\\scene.bmp", Bmp24(200, 150, Scene));
 
-  // The terminal tool, copied beside this test so that its program folder (named in the
-  // batch file) is the window's, where no interpreter starts the batch file.
-  const std::string tool = fs::path(ProgramFileHostPath()).parent_path() / "vexilo-make";
-  fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", tool,
-                fs::copy_options::overwrite_existing);
+  const std::string tool = TerminalTool();
   const auto terminalBuild = [&](std::vector<std::string> options) {
     std::vector<std::string> args{"build", HostC("pics\\scene.bmp"), "--game",
                                   HostC("Half Life"), "--cs", "--save"};
@@ -82,9 +86,7 @@ TEST_F(OneCode, EveryWindowBuildWritesWhatAFreshTerminalBuildWrites) {
   m.height->setText("128");
   m.r7->click();
   m.resizebutton->click();
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Half Life");
   m.cs->click();
   m.save->click();
 
@@ -137,16 +139,12 @@ TEST_F(OneCode, AJpegIsResizedFromTheScaleTheTerminalReadsItAt) {
   WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
   MakeFolder("pics");
   fs::copy_file(TestData("pictures/jpeg/scaling.jpg"), HostC("pics/scaling.jpg"));
-  const std::string tool = fs::path(ProgramFileHostPath()).parent_path() / "vexilo-make";
-  fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", tool,
-                fs::copy_options::overwrite_existing);
+  const std::string tool = TerminalTool();
 
   ShowMainWindow();
   TMainform& m = *Mainform;
   LoadFile("c:\\pics", "scaling.jpg");
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Half Life");
   m.cs->click();
   m.width->setText("16");
   m.height->setText("16");

@@ -30,6 +30,16 @@ namespace {
 
 class WindowPictures : public ProgramWindows {
  protected:
+  // The main window holds the picture file as read whole, and says nothing.
+  void ExpectLoaded(const std::string& hostPath) {
+    ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+    TBitmap whole;
+    LoadPictureFile(hostPath, whole);
+    EXPECT_EQ(Mainform->width->text().toInt(), whole.Width());
+    EXPECT_EQ(Mainform->height->text().toInt(), whole.Height());
+    EXPECT_EQ(StoredRows(Mainform->fullimage->Picture().Bitmap()), StoredRows(whole));
+  }
+
   // A copy of a test picture on drive c:, in folder "pictures".
   std::string CopyPicture(const std::string& testPicture, const std::string& name) {
     MakeFolder("pictures");
@@ -103,18 +113,15 @@ TEST_F(WindowPictures, ALargePictureIsPreviewedReducedAndLoadedWhole) {
   EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 129) << "the first pass";
   EXPECT_TRUE(m.previewimage->Stretch());
   m.loadbitmapbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  ExpectLoaded(HostC("large/interlaced.png"));
   EXPECT_EQ(m.width->text(), "1030");
-  EXPECT_EQ(m.height->text(), "800");
-  TBitmap whole;
-  LoadPictureFile(HostC("large/interlaced.png"), whole);
-  EXPECT_EQ(StoredRows(m.fullimage->Picture().Bitmap()), StoredRows(whole));
   EXPECT_EQ(m.log[m.log.Count() - 3], "Loaded BMP Width    : 1030");
 
   LoadFile("c:\\large", "plain.png");
   EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 1030) << "read whole";
-  EXPECT_EQ(StoredRows(m.fullimage->Picture().Bitmap()), StoredRows(whole));
-  EXPECT_EQ(StoredRows(m.tempimage->Picture().Bitmap()), StoredRows(whole));
+  ExpectLoaded(HostC("large/plain.png"));
+  EXPECT_EQ(StoredRows(m.tempimage->Picture().Bitmap()),
+            StoredRows(m.fullimage->Picture().Bitmap()));
 }
 
 // A large picture that can only be read whole is read for the preview on a thread of
@@ -148,12 +155,8 @@ TEST_F(WindowPictures, ALargePictureReadWholeIsReadOnAThreadOfItsOwn) {
   // Load while the preview is read: it waits for the reading and takes its picture.
   SelectFile("c:\\large", "big.png");
   m.loadbitmapbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
   EXPECT_EQ(m.imagesize->text(), "Size: 1500 x 800");
-  EXPECT_EQ(m.width->text(), "1500");
-  TBitmap whole;
-  LoadPictureFile(HostC("large/big.png"), whole);
-  EXPECT_EQ(StoredRows(m.fullimage->Picture().Bitmap()), StoredRows(whole));
+  ExpectLoaded(HostC("large/big.png"));
   QTest::qWait(20);
   EXPECT_TRUE(dialogs_.boxes.empty());
 }
