@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 #include <functional>
 
 #include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
 #include "app/unit9_lookform.h"
 #include "decal/make_wad.h"
 #include "ingame/ingame_look.h"

@@ -16,7 +16,6 @@
 #include <set>
 
 #include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
 #include "colour/palette_record.h"
 #include "imaging/dib_graphic.h"
 #include "platform/gdi.h"

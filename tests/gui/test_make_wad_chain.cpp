@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
 #include "platform/system.h"
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"

@@ -12,7 +12,6 @@
 #include <filesystem>
 
 #include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
 #include "platform/system.h"
 #include "platform/ui/filectrls.h"
 #include "tests/gui/gui_support.h"
