@@ -296,7 +296,7 @@ TEST_F(MakeWadButton, ANewLoadAfterABuildIsWhatResizeUses) {
   EXPECT_EQ(shown.Canvas().Pixel(20, 20), RGBColor(200, 30, 60)) << "loaded as 24 bits";
 }
 
-// The first ten minutes: a large picture loaded, the best size entered, Make WAD
+// A player's first build: a large picture loaded, the best size entered, Make WAD
 // without Resize: the build resizes to the entered size with the chosen filter and fit
 // (logged and shown as a resize), and builds that.
 TEST_F(MakeWadButton, AnEnteredSizeIsResizedToBeforeTheBuild) {
