@@ -1,5 +1,10 @@
 #include "app/activity_log.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "decal/steam_game_search.h"
+
 void AppendStartupSection(TStringList& log, const std::string& programDir) {
   log.Add("--== Automatically generated log file  ==--");
   log.Add("--== If the program is not functioning ==--");
@@ -9,6 +14,15 @@ void AppendStartupSection(TStringList& log, const std::string& programDir) {
   log.Add("[QZD Program Information]");
   log.Add("QZD Directory: " + programDir);
   log.Add("QZD Version  : QZD Beta Release 2.3");
+  log.Add("");
+}
+
+void AppendGameFoundSection(TStringList& log, const std::string& hostFolder,
+                            const std::string& gameDir, const std::string& edition) {
+  log.Add("[Game found]");
+  log.Add("Found in Steam: " + hostFolder);
+  log.Add("HL Directory  : " + gameDir);
+  log.Add("Game edition  : " + edition);
   log.Add("");
 }
 
@@ -49,4 +63,29 @@ void AppendWarningSection(TStringList& log, const std::string& message) {
   log.Add("[Warning]");
   log.Add(message);
   log.Add("");
+}
+
+std::string ActivityLogStateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/vexilo";
+  return HomeFolder() + "/.local/state/vexilo";
+}
+
+std::string SaveActivityLog(const TStringList& log, const std::string& programDir) {
+  const std::string inProgramFolder = programDir + "log.txt";
+  try {
+    log.SaveToFile(inProgramFolder);
+    return inProgramFolder;
+  } catch (const Exception&) {
+    const std::string folder = ActivityLogStateFolder();
+    std::error_code ignored;  // a folder that cannot be made fails the save below
+    std::filesystem::create_directories(folder, ignored);
+    const std::string inStateFolder = folder + "/log.txt";
+    try {
+      log.SaveToFile(inStateFolder);
+      return inStateFolder;
+    } catch (const Exception&) {
+    }
+    throw;
+  }
 }

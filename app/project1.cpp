@@ -1,5 +1,7 @@
 #include "app/project1.h"
 
+#include <initializer_list>
+
 #include "app/logo_cache_form.h"
 #include "app/guide_window.h"
 #include "app/setup_window.h"
@@ -23,4 +25,8 @@ void CreateProgramWindows(TApplication& application) {
   application.CreateForm(LogoCacheform);
   application.CreateForm(Guideform);
   application.CreateForm(Setupform);
+  // The help, the answers, the credits and the player's guide stay above the main window
+  // when it is clicked.
+  for (TForm* tool : std::initializer_list<TForm*>{helpform, fagform, aboutform, Guideform})
+    tool->SetToolWindowOf(Mainform);
 }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <filesystem>
+#include <utility>
 
 #include <algorithm>
 
@@ -33,9 +35,12 @@
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/game_folder.h"
+#include "decal/steam_game_search.h"
+#include "picture_formats/jpeg_decoder.h"
 #include "picture_formats/picture_files.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filectrls.h"
@@ -85,15 +90,29 @@ void TMainform::FormCreate() {
   ShowOtherGames();
   resizebutton->setEnabled(false);
   AppendStartupSection(log, ProgramDir);
+  if (!GameDirLocated) TakeSteamGame();
   FillScriptTemplate(script);
   ShowEdition();
+}
+
+void TMainform::TakeSteamGame() {
+  const std::string found = FindSteamGame(HomeFolder()).gameFolder;
+  if (found.empty() || !HoldsGameProgram(found) ||
+      FindGameFolderProblem(found) != GameFolderProblem::None)
+    return;
+  GameDir = ExcludeTrailingBackslash(HostToDosPath(found));
+  GameDirLocated = true;
+  gameFoundAtStart = true;
+  const GameEdition edition = CurrentEdition();
+  AppendGameFoundSection(log, found, GameDir,
+                         std::string(EditionName(edition)) + ": " + DecalWadName(edition));
 }
 
 // The splash keeps this window disabled while it shows.
 void TMainform::FormShow() { Form2->Show(); }
 
 int TMainform::FullImageBitsPerPixel() {
-  switch (fullimage->Picture().Bitmap().PixelFormat()) {
+  switch (PictureToBuild().PixelFormat()) {
     case TPixelFormat::pf1bit: return 1;
     case TPixelFormat::pf4bit: return 4;
     case TPixelFormat::pf8bit: return 8;
@@ -124,10 +143,55 @@ void TMainform::ShowImageSizePanel() {
 
 void TMainform::FileListBoxClick() {
   previewpanel->SetCaption("");
+  const std::string file = FileListBox->FileName();
   TBitmap& preview = previewimage->Picture().Bitmap();
-  LoadPictureFile(FileListBox->FileName(), preview);
-  imagesize->setText(Q("Size: " + IntToStr(preview.Width()) + " x " + IntToStr(preview.Height())));
-  previewimage->SetStretch(preview.Width() > previewimage->width());
+  previewReader->Drop();  // a reading in flight is of another file
+  // The preview is read at a reduced scale where the format allows it: a picture of
+  // many megapixels shows in a few milliseconds. One that must be read whole is read on
+  // a thread of its own, the window answering meanwhile.
+  if (!dropped.fileName.empty() && dropped.fileName == file) {
+    previewed = std::exchange(dropped, {});
+    preview.Exchange(droppedPicture);
+    droppedPicture.Assign(nullptr);
+  } else if (PreviewReadingTakesLong(file, previewimage->width(), previewimage->height())) {
+    previewed = {};
+    preview.Assign(nullptr);
+    previewimage->Repaint();
+    imagesize->setText(QStringLiteral("Size: reading..."));
+    previewReader->Start(file, previewimage->width(), previewimage->height());
+    return;
+  } else {
+    dropped = {};
+    droppedPicture.Assign(nullptr);
+    const FileStamp stamp = FileStampOf(file);
+    const PicturePreview read =
+        LoadPicturePreview(file, previewimage->width(), previewimage->height(), preview);
+    previewed = {file, stamp, read};
+  }
+  ShowPreviewSize();
+}
+
+void TMainform::PreviewRead(PreviewReader::Result& result) {
+  if (result.error) {
+    imagesize->setText(QString());
+    std::rethrow_exception(result.error);
+  }
+  previewimage->Picture().Bitmap().Exchange(result.picture);
+  previewed = {result.fileName, result.stamp, result.read};
+  ShowPreviewSize();
+}
+
+void TMainform::ShowPreviewSize() {
+  const PictureSize size = previewed.read.size;
+  imagesize->setText(Q("Size: " + IntToStr(size.width) + " x " + IntToStr(size.height)));
+  previewimage->SetStretch(size.width > previewimage->width());
+  previewimage->Repaint();
+}
+
+bool TMainform::PreviewHoldsWholePicture(const std::string& fileName) const {
+  const TGraphic* shown = previewimage->Picture().Graphic();
+  return previewed.read.whole && previewed.fileName == fileName && shown != nullptr &&
+         !shown->Empty() && previewed.stamp == FileStampOf(fileName);
 }
 
 bool TMainform::ShowPictureFile(const std::string& hostPath) {
@@ -144,6 +208,7 @@ bool TMainform::ShowPictureFile(const std::string& hostPath) {
 }
 
 void TMainform::loadbitmapbuttonClick() {
+  previewReader->Finish();  // the preview read on its own thread, shown now
   if (FileListBox->FileName().empty()) {
     ShowWarning(SSelectBitmapFirst);
     return;
@@ -158,18 +223,28 @@ void TMainform::loadbitmapbuttonClick() {
   widthcombo->setEnabled(true);
   heightcombo->setEnabled(true);
   BitmapFileName = FileListBox->FileName();
-  LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap(),
-              keyColour);
-  RememberPlaces();
+  loadedStamp = FileStampOf(BitmapFileName);
+  TBitmap& working = tempimage->Picture().Bitmap();
+  if (PreviewHoldsWholePicture(BitmapFileName)) {
+    // Read already for the preview: not read again.
+    TBitmap decoded;
+    decoded.Assign(&preview);
+    LoadDecodedPicture(decoded, fullimage->Picture().Bitmap(), working, keyColour);
+  } else {
+    LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), working, keyColour);
+  }
+  keptPicture.Assign(nullptr);    // the full view holds the new picture to build
   LoadedPicture.Assign(nullptr);  // tempimage holds the loaded picture again
-  if (SetEntryText(width, IntToStr(preview.Width()))) widthChange();
-  if (SetEntryText(height, IntToStr(preview.Height()))) heightChange();
+  scaledSource.Assign(nullptr);
+  scaledDenominator = 0;
+  RememberPlaces();
+  if (SetEntryText(width, IntToStr(working.Width()))) widthChange();
+  if (SetEntryText(height, IntToStr(working.Height()))) heightChange();
   resizebutton->setEnabled(false);
   ShowImageSizePanel();
-  AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), preview.Width(),
-                             preview.Height());
-  builtLogoShown = false;
-  LogoChanged();
+  AppendLoadedPictureSection(log, BitmapFileName, FullImageBitsPerPixel(), working.Width(),
+                             working.Height());
+  ShowPictureToBuild();
 }
 
 // ---- Size entry ----------------------------------------------------------------------------
@@ -199,15 +274,25 @@ GameEdition TMainform::CurrentEdition() const {
 
 void TMainform::ShowEdition() {
   const GameEdition edition = CurrentEdition();
-  editionlabel->setText(Q(std::string(EditionName(edition)) + ": " + DecalWadName(edition)));
+  const QString editionText = Q(std::string(EditionName(edition)) + ": " +
+                                DecalWadName(edition) +
+                                (gameFoundAtStart ? " (found in Steam)" : ""));
+  editionlabel->setFont(FittingFont(infopanel->font(), editionText, editionlabel->width()));
+  editionlabel->setText(editionText);
   editionlabel->setToolTip(
-      Q("Builds write " + std::string(DecalWadName(edition)) + " and take at most " +
+      Q((gameFoundAtStart ? "Half-Life was found in your Steam folders: " +
+                                DosToHostPath(GameDir) + ". Locate Halflife chooses another.\n"
+                          : std::string()) +
+        "Builds write " + std::string(DecalWadName(edition)) + " and take at most " +
         IntToStr(DecalPixelBudget(edition)) + " pixels" +
         (editionChoice == EditionChoice::Automatic
              ? (GameDirLocated ? ", as found in the located game folder."
                                : "; locate the game to find its edition.")
              : ", as chosen in the Game menu.")));
-  // The pixel total's colour follows the budget.
+  // The pixel total's colour follows the budget; its tip says that the sides count too.
+  Label7->setToolTip(Q("Green within the " + IntToStr(DecalPixelBudget(edition)) +
+                       " pixels the " + EditionName(edition) +
+                       " edition takes, red above. Make WAD also needs sides of 16, 32, ..., 256."));
   bool ok = false;
   const long long total = Label7->Caption().empty() ? -1 : QString::fromStdString(Label7->Caption()).toLongLong(&ok);
   if (ok) Label7->SetColor(total > DecalPixelBudget(edition) ? kTotalTooLarge : kTotalFits);
@@ -249,17 +334,34 @@ void TMainform::resizebuttonClick() {
     ShowWarning(SZeroSize);
     return;
   }
-  if (fullimage->Picture().Bitmap().Empty()) {
+  if (PictureToBuild().Empty()) {
     ShowWarning(SLoadBitmapFirst);
     return;
   }
+  // A size no picture can have is refused before any memory is taken.
+  const int newHeight = StrToInt(TextOf(height));
+  const int newWidth = StrToInt(TextOf(width));
+  if (const std::string refusal = ResizeSizeRefusal(newWidth, newHeight); !refusal.empty()) {
+    ShowWarning(refusal);
+    return;
+  }
+  ResizePictureToBuild();
+  ShowPictureToBuild();
+}
+
+void TMainform::ResizePictureToBuild() {
   StatusBar->SetPanelText(spState, "Working...");
   StatusBar->RepaintNow();
   const FilterEntry& filter = FilterTable[SelectedFilterIndex()];
   const uint32_t t0 = GetTickCount();
-  TBitmap& full = fullimage->Picture().Bitmap();
-  ResizePicture(ResizeSource(), full, TextOf(width), TextOf(height), filter, chosenFit);
-  fullimage->Repaint();
+  TBitmap& picture = PictureToBuild();
+  try {
+    const TBitmap& source = ResizeSourceFor(StrToInt(TextOf(width)), StrToInt(TextOf(height)));
+    ResizePicture(source, picture, TextOf(width), TextOf(height), filter, chosenFit);
+  } catch (...) {
+    StatusBar->SetPanelText(spState, "Idle");
+    throw;
+  }
   const uint32_t t1 = GetTickCount();
   const std::string elapsed = IntToStr(static_cast<uint32_t>(t1 - t0));
   StatusBar->SetPanelText(spState, "Idle");
@@ -267,12 +369,45 @@ void TMainform::resizebuttonClick() {
   Label10->setText(Q(elapsed + " mS"));
   StatusBar->SetPanelText(spTime, "Time: " + elapsed + " mS");
   ShowImageSizePanel();
-  AppendResizeSection(log, filter.Name, full.Width(), full.Height());
-  builtLogoShown = false;
+  AppendResizeSection(log, filter.Name, picture.Width(), picture.Height());
+}
+
+TBitmap& TMainform::PictureToBuild() {
+  return keptPicture.Empty() ? fullimage->Picture().Bitmap() : keptPicture;
+}
+
+void TMainform::ShowPictureToBuild() {
+  TBitmap& shown = fullimage->Picture().Bitmap();
+  if (!keptPicture.Empty()) {
+    shown.Exchange(keptPicture);
+    keptPicture.Assign(nullptr);
+  }
+  builtLogo.reset();
+  if (ChosenKind() == LogoKind::OneColour && !shown.Empty()) {
+    TBitmap look;
+    OneColourLookOf(OneColourLogoOf(shown, ChosenTint()), look);
+    keptPicture.Exchange(shown);
+    shown.Exchange(look);
+  }
+  fullimage->Repaint();
   LogoChanged();
 }
 
 // ---- Make WAD ----------------------------------------------------------------------------
+
+const TBitmap& TMainform::ResizeSourceFor(int newWidth, int newHeight) {
+  const TBitmap& loaded = ResizeSource();
+  if (PictureFileKindOf(BitmapFileName) != PictureFileKind::Jpeg) return loaded;
+  const int denominator =
+      JpegScaleDenominator(loaded.Width(), loaded.Height(), newWidth, newHeight);
+  // A file changed since it was loaded is not read again: the loaded picture is resized.
+  if (denominator == 1 || FileStampOf(BitmapFileName) != loadedStamp) return loaded;
+  if (scaledDenominator != denominator) {
+    ReadWorkingPicture(BitmapFileName, scaledSource, keyColour, newWidth, newHeight);
+    scaledDenominator = denominator;
+  }
+  return scaledSource;
+}
 
 const TBitmap& TMainform::ResizeSource() {
   TPicture& working = tempimage->Picture();
@@ -282,6 +417,31 @@ const TBitmap& TMainform::ResizeSource() {
 }
 
 void TMainform::makewadbuttonClick() {
+  if (PictureToBuild().Empty()) {
+    ShowWarning(SLoadBitmapFirst);
+    return;
+  }
+  // The entered size is the size built: the picture is resized to it first when it is
+  // not the picture's, once the size has passed the build's checks.
+  const int newHeight = StrToInt(TextOf(height));
+  const int newWidth = StrToInt(TextOf(width));
+  if (const std::string refusal =
+          MakeWadSizeRefusal(newWidth, newHeight, GameDirLocated, CurrentEdition());
+      !refusal.empty()) {
+    ShowWarning(refusal);
+    return;
+  }
+  if (newWidth != PictureToBuild().Width() || newHeight != PictureToBuild().Height())
+    ResizePictureToBuild();
+
+  // The build replaces the full view's picture by the logo: the picture to build goes
+  // there, and stays kept for the next build.
+  TBitmap& shown = fullimage->Picture().Bitmap();
+  if (keptPicture.Empty())
+    keptPicture.Assign(&shown);
+  else
+    shown.Assign(&keptPicture);
+
   MakeWadState state{fullimage->Picture(),
                      tempimage->Picture(),
                      GameDirLocated,
@@ -299,9 +459,7 @@ void TMainform::makewadbuttonClick() {
   state.kind = ChosenKind();
   state.tint = ChosenTint();
   const bool menuLogo = MenuLogo1->isChecked() && state.kind == LogoKind::OneColour;
-  // The menu picture comes from the picture as it is before the build replaces it.
-  const IndexedLogo levels =
-      menuLogo ? OneColourLogoOf(fullimage->Picture().Bitmap(), state.tint) : IndexedLogo{};
+  const IndexedLogo levels = menuLogo ? OneColourLogoOf(keptPicture, state.tint) : IndexedLogo{};
   bool started = false;
   MakeWadView view;
   view.refuse = [](const std::string& message) { ShowWarning(message); };
@@ -320,23 +478,24 @@ void TMainform::makewadbuttonClick() {
   view.scriptWritten = [this](const std::string& scriptHeader) {
     AppendBuildSection(log, scriptHeader, GameDir);
   };
-  // Warnings go to the log at once and in a box: the build goes on, but the logo may
-  // not look as the player expects.
-  view.warn = [this](const std::string& message) {
-    AppendWarningSection(log, message);
-    ShowWarning(message);
-  };
+  // Everything the build says goes into its result box at the end: a warning box when
+  // nothing was kept, a file was not made, or the logo may not show as expected (the
+  // warnings, which also go to the log at once); else an information box.
   std::vector<std::string> news;
+  bool allWell = !DecalDestinations(GameDir, state.boxes).empty();
+  view.warn = [this, &news, &allWell](const std::string& message) {
+    AppendWarningSection(log, message);
+    news.push_back(message);
+    allWell = false;
+  };
   view.note = [&news](const std::string& message) { news.push_back(message); };
-  view.batchDone = [this, &news](const DecalReport& report) {
+  view.batchDone = [this, &news, &allWell, &state](const DecalReport& report) {
     news.insert(news.end(), report.lines.begin(), report.lines.end());
-    std::string shown;
-    for (const auto& line : report.lines) {
-      if (line.starts_with("warning: ") || line.starts_with("note: ")) continue;
-      shown += (shown.empty() ? "" : "; ") + line;
-    }
-    buildlabel->setText(Q(shown));
-    buildlabel->setToolTip(Q(shown));
+    // A warning of the check (or of the setup check) makes it a warning box too.
+    if (!report.allMade) allWell = false;
+    for (const std::string& line : report.lines)
+      if (line.starts_with("warning: ")) allWell = false;
+    ShowBuildSummary(DecalDestinations(GameDir, state.boxes), report);
   };
   buildlabel->setText(QString());
   struct LogNews {
@@ -344,24 +503,67 @@ void TMainform::makewadbuttonClick() {
     std::vector<std::string>& news;
     ~LogNews() { AppendBuildResultSection(log, news); }
   } logNews{log, news};
+  MakeWadOutcome outcome;
   try {
     // The batch file is quick (a few milliseconds); waiting for it lets the window say
     // what it made, and keep the Steam edition's files in place.
-    const MakeWadOutcome outcome = MakeWad(state, view, BatchStart::HiddenAndWait);
-    if (outcome == MakeWadOutcome::BatchFailed)
+    outcome = MakeWad(state, view, BatchStart::HiddenAndWait);
+    if (outcome == MakeWadOutcome::BatchFailed) {
       news.push_back("The batch file did not run to its end.");
-    if (outcome != MakeWadOutcome::Refused) builtLogoShown = true;
+      allWell = false;
+    }
     if (outcome != MakeWadOutcome::Refused && menuLogo)
       for (const std::string& path : WriteMenuLogos(levels, GameDir, state.boxes))
         news.push_back("menu logo: " + path);
   } catch (...) {
-    fullimage->Repaint();  // steps done before the failure stay, and show
-    builtLogoShown = false;
-    LogoChanged();
+    // A failed step leaves the picture to build shown, and the state panel idle.
+    StatusBar->SetPanelText(spState, "Idle");
+    ShowPictureToBuild();
     throw;
+  }
+  if (outcome == MakeWadOutcome::Refused) {
+    ShowPictureToBuild();
+    return;
+  }
+  builtLogo = IndexedLogoOfBitmap(shown);
+  if (state.kind == LogoKind::OneColour) {
+    TBitmap look;
+    OneColourLookOf(*builtLogo, look);
+    shown.Exchange(look);
   }
   fullimage->Repaint();
   LogoChanged();
+  ShowBuildResult(news, allWell);
+}
+
+void TMainform::ShowBuildSummary(const std::vector<DecalDestination>& destinations,
+                                 const DecalReport& report) {
+  std::vector<std::string> made;
+  for (const DecalDestination& destination : destinations)
+    for (const std::string& line : report.lines)
+      if (line.starts_with("made " + destination.label + " ")) made.push_back(destination.label);
+  std::string summary;
+  if (destinations.empty())
+    summary = "nothing kept: no box ticked";
+  else if (made.size() == destinations.size())
+    summary = "made " + (made.size() == 1 ? made[0] : IntToStr(made.size()) + " logo files");
+  else
+    summary = "made " + IntToStr(made.size()) + " of " + IntToStr(destinations.size()) +
+              " logo files";
+  std::string all;
+  for (const std::string& line : report.lines) all += (all.empty() ? "" : "\n") + line;
+  buildlabel->setFont(FittingFont(infopanel->font(), Q(summary), buildlabel->width()));
+  buildlabel->setText(Q(summary));
+  buildlabel->setToolTip(Q(all));
+}
+
+void TMainform::ShowBuildResult(const std::vector<std::string>& lines, bool allWell) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  if (allWell)
+    Dialogs().Information("Make WAD", text);
+  else
+    ShowWarning(text);
 }
 
 // ---- In-game look ------------------------------------------------------------------------
@@ -384,15 +586,30 @@ void TMainform::OtherTintClick() {
   }
   otherTint = {chosen->red, chosen->green, chosen->blue};
   lastColoursItem = OtherTint1;
-  LogoChanged();
+  ShowPictureToBuild();
 }
 
 // ---- The picture: opening, its best size, fit and transparency -------------------------
 
 void TMainform::OpenPictureFile(const std::string& hostPath) {
-  if (!ShowPictureFile(hostPath)) {
+  // The file is read before the lists move to it: a file that is not a picture Vexilo
+  // reads is refused once, and the lists stay where they are.
+  if (PictureFileKindOf(hostPath) == PictureFileKind::Unknown) {
     ShowWarning("Vexilo cannot open " + hostPath + ": it reads BMP, PNG, JPEG, GIF and WebP "
                 "pictures.");
+    return;
+  }
+  const std::string dos = HostToDosPath(hostPath);
+  const FileStamp stamp = FileStampOf(dos);
+  TBitmap read;
+  const PicturePreview preview =
+      LoadPicturePreview(dos, previewimage->width(), previewimage->height(), read);
+  dropped = {dos, stamp, preview};
+  droppedPicture.Exchange(read);
+  if (!ShowPictureFile(hostPath)) {
+    dropped = {};
+    droppedPicture.Assign(nullptr);
+    ShowWarning("Vexilo cannot open " + hostPath + ": its folder cannot be shown.");
     return;
   }
   loadbitmapbuttonClick();
@@ -407,7 +624,7 @@ void TMainform::Open1Click() {
 
 void TMainform::bestsizebuttonClick() {
   const TBitmap& loaded = ResizeSource();
-  if (fullimage->Picture().Bitmap().Empty() || loaded.Empty()) {
+  if (PictureToBuild().Empty() || loaded.Empty()) {
     ShowWarning(SLoadBitmapFirst);
     return;
   }
@@ -423,12 +640,14 @@ void TMainform::ReloadPicture() {
   if (BitmapFileName.empty()) return;
   LoadPicture(BitmapFileName, fullimage->Picture().Bitmap(), tempimage->Picture().Bitmap(),
               keyColour);
+  keptPicture.Assign(nullptr);
   LoadedPicture.Assign(nullptr);
-  fullimage->Repaint();
+  scaledSource.Assign(nullptr);
+  scaledDenominator = 0;
+  loadedStamp = FileStampOf(BitmapFileName);
   resizebutton->setEnabled(true);
   ShowImageSizePanel();
-  builtLogoShown = false;
-  LogoChanged();
+  ShowPictureToBuild();
 }
 
 void TMainform::KeyColour1Click() {
@@ -454,7 +673,7 @@ void TMainform::AlphaThreshold1Click() {
       100);
   if (!value) return;
   alphaThreshold = *value;
-  LogoChanged();
+  ShowPictureToBuild();
 }
 
 void TMainform::RememberPlaces() {
@@ -511,9 +730,9 @@ void TMainform::ShowOtherGames() {
 // ---- Other windows and leaving -------------------------------------------------------------
 
 void TMainform::locatebuttonClick() {
-  // Until a folder is confirmed, the locator opens at the game in the Steam folders; it
-  // offers every one found in any case.
-  if (!GameDirLocated)
+  // The locator opens at the game folder in use, else at the game in the Steam folders;
+  // it offers every one found in any case.
+  if (!GameDirLocated || !Locateform->DirectoryListBox1->SetDirectory(GameDir))
     Locateform->OpenAtSteamGame();
   else
     Locateform->OfferSteamGames();
@@ -532,8 +751,14 @@ void TMainform::SetupCheck1Click() {
 }
 
 void TMainform::exitbuttonClick() {
-  // Only this way out keeps the log; a failed save leaves the window open.
-  log.SaveToFile(ProgramDir + "log.txt");
+  // Only this way out keeps the log: in the program's folder, or in the user's state
+  // folder where an installed copy's folder cannot be written. The button always leaves;
+  // a log that cannot be saved anywhere is named in the error display first.
+  try {
+    SaveActivityLog(log, ProgramDir);
+  } catch (...) {
+    Application().HandleException(std::current_exception());
+  }
   Close();
 }
 

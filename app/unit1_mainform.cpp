@@ -125,6 +125,9 @@ TMainform::~TMainform() {
 
 void TMainform::CreateControls() {
   QWidget* client = Client();
+  previewReader = std::make_unique<PreviewReader>([this](PreviewReader::Result& result) {
+    Guard([this, &result] { PreviewRead(result); });
+  });
 
   // Browsing and the preview.
   loadfilepanel = Place(new TPanel(client), 0, 0, 569, 141);
@@ -317,6 +320,8 @@ LogoColours TMainform::ChosenColours() const {
 void TMainform::ConnectHandlers() {
   QWidget* w = Window();
   Connect(FileListBox, &TFileListBox::Click, w, [this] { FileListBoxClick(); });
+  // Enter (or a double click) on a file loads it, as "&Load Bitmap" does.
+  Connect(FileListBox, &QListWidget::itemActivated, w, [this] { loadbitmapbuttonClick(); });
   Connect(loadbitmapbutton, &QPushButton::clicked, w, [this] { loadbitmapbuttonClick(); });
   Connect(width, &QLineEdit::textChanged, w, [this] { widthChange(); });
   Connect(height, &QLineEdit::textChanged, w, [this] { heightChange(); });
@@ -344,7 +349,7 @@ void TMainform::ConnectHandlers() {
     if (item == OtherTint1) continue;
     Connect(item, &QAction::triggered, w, [this, item] {
       lastColoursItem = item;
-      LogoChanged();
+      ShowPictureToBuild();
     });
   }
   Connect(Open1, &QAction::triggered, w, [this] { Open1Click(); });

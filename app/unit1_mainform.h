@@ -8,18 +8,31 @@
 // the loaded picture after a build, the window keeps that picture aside when a build
 // first replaces it, and resizes from it while tempimage holds no platform bitmap.
 //
+// The picture a build is made from is the main picture as Load and Resize left it (the
+// picture to build), never a build's output. The full view (fullimage) shows it; with a
+// one-colour logo chosen, its one-colour look (the tint, the picture's levels as
+// opacity); after a build, the logo built (for a one-colour logo, its look), until the
+// picture or the logo's settings change. While the full view shows anything else, the
+// picture to build is kept aside. A build whose entered size is not the picture's
+// resizes to it first, as "&Resize" would.
+//
 // Controls sit at the pixel places of the window definition; handlers carry the names
 // of their control and event and run inside the application's guard, so a failure
 // ends the command and goes to the error display.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/preview_reader.h"
+#include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/logo_colours.h"
 #include "decal/mono_logo.h"
+#include "picture_formats/picture_files.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "platform/ui/form.h"
@@ -118,7 +131,7 @@ class TMainform : public TForm {
   QLabel* Label13;      // "Game edition:"
   QLabel* editionlabel; // the edition builds are made for and the file they write
   QLabel* Label14;      // "Last build:"
-  QLabel* buildlabel;   // what the last build's batch file left
+  QLabel* buildlabel;   // how many logo files the last build made
 
   TStatusBar* StatusBar;
 
@@ -205,8 +218,8 @@ class TMainform : public TForm {
   // browsed to and loaded as "&Load Bitmap" does.
   void OpenPictureFile(const std::string& hostPath);
 
-  // Bits per pixel of the main picture by its pixel format (device-dependent and custom
-  // give 0).
+  // Bits per pixel of the picture to build by its pixel format (device-dependent and
+  // custom give 0).
   int FullImageBitsPerPixel();
   // The filter-table row of the first checked filter button, r1 to r7; 0 when none is.
   int SelectedFilterIndex() const;
@@ -215,14 +228,19 @@ class TMainform : public TForm {
   // Shows the edition and its file, and colours the pixel total by its budget; the
   // locator calls it when a folder is confirmed.
   void ShowEdition();
+  // True while the game folder is the one found in the Steam folders at start.
+  bool GameFoundAtStart() const { return gameFoundAtStart; }
   // The colours the "Colours" menu has checked.
   LogoColours ChosenColours() const;
   // A colour logo, or a one-colour logo in the tint the "Colours" menu has checked.
   LogoKind ChosenKind() const;
   LogoTint ChosenTint() const;
-  // True while the main picture is the logo the last build made (until a Load or
-  // Resize).
-  bool ShowsBuiltLogo() const { return builtLogoShown; }
+  // True while the full view shows the logo the last build made (until a Load, a Resize
+  // or a change of the logo's settings); BuiltLogo is that logo.
+  bool ShowsBuiltLogo() const { return builtLogo.has_value(); }
+  const IndexedLogo& BuiltLogo() const { return *builtLogo; }
+  // The picture a build is made from: the main picture as Load and Resize left it.
+  TBitmap& PictureToBuild();
   void LookClick();
   void LogoCache1Click();
   void OtherTintClick();
@@ -259,6 +277,10 @@ class TMainform : public TForm {
   // The picture "&Resize" samples from: tempimage's bitmap, or the loaded picture kept
   // aside once a build has replaced it.
   const TBitmap& ResizeSource();
+  // The picture a resize to newWidth x newHeight samples from: ResizeSource, or for a
+  // JPEG that this size lets be read at a reduced scale, the file read so, as
+  // vexilo-make reads it for the size: both then resize the very same picture.
+  const TBitmap& ResizeSourceFor(int newWidth, int newHeight);
   // Reads the loaded file again, as "&Load Bitmap" did (after the key colour changed).
   void ReloadPicture();
   // Keeps the picture folder, the game folder and the ticked destinations for the next
@@ -266,6 +288,22 @@ class TMainform : public TForm {
   void RememberPlaces();
   // Ticks the destinations remembered from the last run (Counter-Strike on a first run).
   void TickRememberedDestinations(const std::optional<std::vector<std::string>>& remembered);
+  // Takes the game in the player's Steam folders as located, when there is one.
+  void TakeSteamGame();
+  // Resizes the picture to build to the entered size, as "&Resize" does after its
+  // checks: the status bar, the resize labels, the log; the picture is unchanged and the
+  // state panel "Idle" again when it fails.
+  void ResizePictureToBuild();
+  // Shows the picture to build in the full view, or its one-colour look; the built logo
+  // is no longer shown.
+  void ShowPictureToBuild();
+  // After a build: the whole of what it did and left, in an information box, or in a
+  // warning box when anything went wrong or nothing was kept.
+  void ShowBuildResult(const std::vector<std::string>& lines, bool allWell);
+  // The info panel's "Last build:" row: how many of the logo files were made, every line
+  // of the report in its tip.
+  void ShowBuildSummary(const std::vector<DecalDestination>& destinations,
+                        const DecalReport& report);
 
   EditionChoice editionChoice = EditionChoice::Automatic;
   bool GameDirLocated = false;
@@ -279,7 +317,8 @@ class TMainform : public TForm {
   // The main picture or the logo's colours changed: the in-game look follows.
   void LogoChanged();
 
-  bool builtLogoShown = false;
+  std::optional<IndexedLogo> builtLogo;  // while the full view shows it
+  bool gameFoundAtStart = false;
   LogoTint otherTint = kMenuTints[0].tint;
   QAction* lastColoursItem = nullptr;  // checked again when the colour chooser is cancelled
 
@@ -289,6 +328,33 @@ class TMainform : public TForm {
   // Ticked other games that the located install does not hold (or not yet, before a
   // folder is located): kept, so that they are ticked again where they are listed.
   std::vector<std::string> unlistedOtherGames;
+  // The picture to build while the full view shows something else; empty while the full
+  // view shows it.
+  TBitmap keptPicture;
+  // The loaded JPEG read again at a reduced scale for a resize, and that scale's
+  // denominator (0: none read); the loaded file's stamp when it was loaded.
+  TBitmap scaledSource;
+  int scaledDenominator = 0;
+  FileStamp loadedStamp;
+
+  // The file the preview shows and what reading it gave. "&Load Bitmap" takes the
+  // picture from the preview when that is the whole picture of the file, unchanged since.
+  struct PreviewedFile {
+    std::string fileName;
+    FileStamp stamp;
+    PicturePreview read;
+  };
+  PreviewedFile previewed;
+  bool PreviewHoldsWholePicture(const std::string& fileName) const;
+  // A dropped file, read before the lists go to it; the preview takes it from here.
+  PreviewedFile dropped;
+  TBitmap droppedPicture;
+  // A large picture without a reduced reading is read for the preview on a thread of
+  // its own; PreviewRead shows it once read.
+  std::unique_ptr<PreviewReader> previewReader;
+  void PreviewRead(PreviewReader::Result& result);
+  // The preview's size label and stretch, for the picture's own size.
+  void ShowPreviewSize();
 };
 
 extern TMainform* Mainform;

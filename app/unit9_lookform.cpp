@@ -187,14 +187,14 @@ void TLookform::FollowGame() {
 
 void TLookform::Follow() {
   logo_.reset();
-  TBitmap& picture = Mainform->fullimage->Picture().Bitmap();
+  TBitmap& picture = Mainform->PictureToBuild();
   if (picture.Empty()) {
     sourcelabel->setText(QString::fromUtf8(SLookLoadFirst));
   } else if (picture.Width() > kMaxTextureSide || picture.Height() > kMaxTextureSide) {
     sourcelabel->setText(QString::fromUtf8(SLookTooLarge));
   } else if (Mainform->ShowsBuiltLogo()) {
     sourcelabel->setText(QString::fromUtf8(SLookBuilt));
-    logo_ = WadLogoOf(IndexedLogoOfBitmap(picture));
+    logo_ = WadLogoOf(Mainform->BuiltLogo());
   } else {
     sourcelabel->setText(QString::fromUtf8(SLookPicture));
     logo_ = WadLogoOf(Mainform->ChosenKind() == LogoKind::OneColour

@@ -72,6 +72,8 @@ void RefuseEmptySize(const SizeText& size) {
   const int height = StrToInt(size.height);
   const int width = StrToInt(size.width);
   if (width < 1 || height < 1) throw RefusedError(SZeroSize);
+  if (const std::string refusal = ResizeSizeRefusal(width, height); !refusal.empty())
+    throw RefusedError(refusal);
 }
 
 RgbText ParseColourText(const std::string& option, const std::string& text) {

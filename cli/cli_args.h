@@ -67,7 +67,8 @@ SizeText ParseSizeText(const std::string& text);
 
 // Converts the texts as the window does (height first: EConvertError for a text that is
 // no number) and raises RefusedError with the window's warning "Width or Height cannot be
-// zero!" when either is below 1: a picture of no pixels is nothing to save or build.
+// zero!" when either is below 1: a picture of no pixels is nothing to save or build; and
+// with the resize's refusal (ResizeSizeRefusal) a size no picture can have.
 void RefuseEmptySize(const SizeText& size);
 
 // "RRGGBB" (six hexadecimal digits, a leading '#' allowed) as the value of --option;

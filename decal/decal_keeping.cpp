@@ -157,8 +157,8 @@ DecalReport ReportDecals(const std::string& gameDir, const DecalBoxes& boxes, bo
       report.allMade = false;
       continue;
     }
-    if (keepInPlace && boxes.edition == GameEdition::Steam && !destination.mod.empty())
-      MakeReadOnly(host);
+    const bool keptInPlace = keepInPlace && boxes.edition == GameEdition::Steam &&
+                             !destination.mod.empty() && MakeReadOnly(host);
     const DecalWadCheck check = CheckDecalWadFile(host);
     if (!check.ok) {
       report.lines.push_back(destination.label + " is not a logo the game uses: " +
@@ -169,8 +169,9 @@ DecalReport ReportDecals(const std::string& gameDir, const DecalBoxes& boxes, bo
     std::string line = "made " + destination.label + " (" + std::to_string(check.width) +
                        " x " + std::to_string(check.height) + ", " +
                        (check.colour ? "colour" : "one-colour") + ")";
-    if (destination.mod.empty()) line += " in " + folder;
-    report.lines.push_back(line);
+    report.lines.push_back(line + " in " + folder);
+    if (keptInPlace)
+      report.lines.push_back(destination.label + " " + SKeptInPlace);
     for (const auto& warning : check.warnings)
       report.lines.push_back("warning: " + destination.label + ": " + warning);
   }

@@ -42,12 +42,17 @@ std::string BackUpFile(const std::string& path, const std::string& prefix);
 // Removes the write bits of the file at path; false when that fails.
 bool MakeReadOnly(const std::string& path);
 
+// After the name of a logo file made read-only.
+inline constexpr const char* SKeptInPlace =
+    "is read-only, so that the game's options menu does not write over it";
+
 // What a finished batch file left, one line per destination: "made cstrike/tempdecal.wad
-// (96 x 128, colour)", the rule a file breaks, a missing file and why (a mod folder that
-// does not exist), or that nothing was kept because no box was ticked; the check's
-// warnings follow as lines starting "warning: " (its notes are for vexilo-make check).
-// allMade is true when every destination holds a logo that passes the game's rules (so
-// also when there is none). With keepInPlace the Steam edition's mod files are made
+// (96 x 128, colour) in <host folder>" (then "cstrike/tempdecal.wad is read-only, ..."
+// when it was kept in place), the rule a file breaks, a missing file and why (a mod
+// folder that does not exist), or that nothing was kept because no box was ticked; the
+// check's warnings follow as lines starting "warning: " (its notes are for vexilo-make
+// check). allMade is true when every destination holds a logo that passes the game's rules
+// (so also when there is none). With keepInPlace the Steam edition's mod files are made
 // read-only first. When the batch file failed (batchFailed), a file that is there may
 // be an earlier build's: it is reported as such, never as made.
 struct DecalReport {

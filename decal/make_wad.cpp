@@ -17,15 +17,18 @@ namespace {
 // The first check that the main picture or the settings fail, or empty.
 std::string FailedCheck(TBitmap& picture, const MakeWadState& state) {
   if (picture.Empty()) return SLoadBitmapFirst;
-  const long long pixels = static_cast<long long>(picture.Width()) * picture.Height();
-  if (pixels > DecalPixelBudget(state.boxes.edition))
-    return TooManyPixelsMessage(state.boxes.edition);
-  if (!state.gameDirLocated) return SLocateGameFirst;
-  if (!IsDecalSide(picture.Width())) return SWidthNotSide;
-  if (!IsDecalSide(picture.Height())) return SHeightNotSide;
+  if (std::string refusal = MakeWadSizeRefusal(picture.Width(), picture.Height(),
+                                                state.gameDirLocated, state.boxes.edition);
+      !refusal.empty())
+    return refusal;
   for (const std::string& mod : DestinationMods(state.boxes))
     if (std::string problem = ModFolderProblemText(mod); !problem.empty()) return problem;
   return {};
+}
+
+// "W x H", as the size entries and the status bar give a size.
+std::string SizeText(int width, int height) {
+  return IntToStr(width) + " x " + IntToStr(height);
 }
 
 // Keeps the player's own logo files and names those that would hide ours.
@@ -117,6 +120,20 @@ std::string TooManyPixelsMessage(GameEdition edition) {
   return edition == GameEdition::Original
              ? std::string(STooManyPixels)
              : "Total pixels must not exceed " + IntToStr(DecalPixelBudget(edition)) + "!";
+}
+
+std::string MakeWadSizeRefusal(int width, int height, bool gameDirLocated,
+                               GameEdition edition) {
+  const int64_t pixels = int64_t{width} * height;
+  if (pixels > DecalPixelBudget(edition))
+    return TooManyPixelsMessage(edition) + " (" + SizeText(width, height) + " = " +
+           IntToStr(pixels) + ")";
+  if (!gameDirLocated) return SLocateGameFirst;
+  const std::string sides =
+      " (" + SizeText(width, height) + "; the game takes sides of 16, 32, ..., 256)";
+  if (!IsDecalSide(width)) return SWidthNotSide + sides;
+  if (!IsDecalSide(height)) return SHeightNotSide + sides;
+  return {};
 }
 
 IndexedLogo LogoOfPicture(const TBitmap& picture, LogoColours colours, int alphaThreshold) {

@@ -10,6 +10,7 @@
 //   the game folder was never located    "Please locate the Half-life directory first!"
 //   width not one of 16, 32, ..., 256    "Width must be divisible by 16!"
 //   height not one of them               "height must be divisible by 16!"
+// A refusal of the size goes on with the numbers it refers to (MakeWadSizeRefusal).
 //
 // A one-colour logo (state.kind) is stored as OneColourLogoOf the main picture, no
 // marker, no see-through count; a pure blue tint is moved off blue with a warning. Its
@@ -42,6 +43,7 @@
 // with the setup check's findings for the mod folders written (setup_check.h).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -62,6 +64,15 @@ inline constexpr const char* SHeightNotSide = "height must be divisible by 16!";
 
 // "Total pixels must not exceed N!" for the edition's budget.
 std::string TooManyPixelsMessage(GameEdition edition);
+
+// The checks after the first for a picture of width x height: the first that fails, as
+// the player reads it; empty when all pass. A refusal of the size names the numbers
+// after the fixed text, so that it cannot seem to contradict what the window shows:
+//   "Total pixels must not exceed 12288! (112 x 112 = 12544)"
+//   "Width must be divisible by 16! (100 x 100; the game takes sides of 16, 32, ..., 256)"
+// The window asks it for the entered size before it resizes for a build.
+std::string MakeWadSizeRefusal(int width, int height, bool gameDirLocated,
+                               GameEdition edition);
 
 // True for the side lengths the game accepts: 16, 32, ..., 256.
 constexpr bool IsDecalSide(int side) { return side >= 16 && side <= 256 && side % 16 == 0; }

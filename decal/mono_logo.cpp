@@ -50,3 +50,22 @@ IndexedLogo OneColourLogoOf(const TBitmap& picture, LogoTint tint) {
   }
   return logo;
 }
+
+void OneColourLookOf(const IndexedLogo& logo, TBitmap& look) {
+  const PALETTEENTRY& tint = logo.palette.palPalEntry[kSeeThroughIndex];
+  TBitmap drawn;
+  drawn.SetPixelFormat(TPixelFormat::pf32bit);
+  drawn.SetSizeForOverwrite(logo.width, logo.height);
+  for (int y = 0; y < logo.height; ++y) {
+    uint8_t* row = drawn.ScanLine(y);
+    const uint8_t* level = &logo.indices[static_cast<size_t>(y) * logo.width];
+    for (int x = 0; x < logo.width; ++x, row += 4) {
+      row[0] = tint.peBlue;
+      row[1] = tint.peGreen;
+      row[2] = tint.peRed;
+      row[3] = level[x];
+    }
+  }
+  drawn.SetAlphaFormat(TAlphaFormat::afDefined);
+  look.Exchange(drawn);
+}

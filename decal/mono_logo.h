@@ -55,3 +55,7 @@ uint8_t BrightnessLevel(uint8_t red, uint8_t green, uint8_t blue);
 
 // The one-colour logo of a picture (not empty), entry 255 StoredTint(tint).
 IndexedLogo OneColourLogoOf(const TBitmap& picture, LogoTint tint);
+
+// How a one-colour logo looks over any background, as a 32-bit picture with alpha
+// (afDefined): every pixel entry 255's colour, its index the opacity.
+void OneColourLookOf(const IndexedLogo& logo, TBitmap& look);

@@ -18,11 +18,15 @@ ProgramHelp VexiloHelp() {
   help.options = StandardOptions();
   help.sections = {
       {"FILES",
-       {{"c:\\log.txt", "", "the activity log, written by the window's Exit button"},
+       {{"log.txt", "",
+         "the activity log, written by the window's Exit button into the program's folder, "
+         "or where that cannot be written, into $XDG_STATE_HOME/vexilo "
+         "(~/.local/state/vexilo)"},
         {"~/.config/vexilo/places", "", "the folders and the games ticked, kept between runs"},
         {"share/doc/vexilo/players-guide.html", "",
          "the player's guide, as Help > Player's guide shows it"}}},
-      {"ENVIRONMENT", DriveEnvironment("where the locator looks for the Steam game")},
+      {"ENVIRONMENT",
+       DriveEnvironment("where the Steam game is looked for at start and by the locator")},
       {"SEE ALSO", {{"vexilo-make(1)", "", "the same commands from a terminal"}}},
   };
   return help;

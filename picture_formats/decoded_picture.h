@@ -10,6 +10,12 @@
 
 #include "platform/graphics.h"
 
+// A picture's size in pixels, as it is shown (a JPEG turned upright).
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
 // "PNG image is not valid: <reason>"; the format name is the one the player knows.
 inline constexpr const char* SInvalidPicture = "%s image is not valid: %s";
 

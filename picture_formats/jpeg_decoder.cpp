@@ -122,7 +122,8 @@ int JpegScaleDenominator(int width, int height, int hintWidth, int hintHeight) {
   return 1;
 }
 
-void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, int hintHeight) {
+void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, int hintHeight,
+                PictureSize* uprightSize) {
   if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF)
     RefusePicture(kFormat, SNoSignature);
   JpegErrors errors{};
@@ -143,6 +144,9 @@ void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, 
   // The hint is for the picture as shown, turned upright.
   const int orientation = OrientationOf(*info);
   const bool quarter = OrientationTurnsQuarter(orientation);
+  if (uprightSize != nullptr)
+    *uprightSize = {static_cast<int>(quarter ? height : width),
+                    static_cast<int>(quarter ? width : height)};
   const int denominator =
       JpegScaleDenominator(static_cast<int>(quarter ? height : width),
                            static_cast<int>(quarter ? width : height), hintWidth, hintHeight);

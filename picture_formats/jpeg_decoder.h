@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "picture_formats/decoded_picture.h"
 #include "platform/graphics.h"
 
 // The scale-down the decoder takes for a picture of width x height that will be
@@ -15,7 +16,8 @@ int JpegScaleDenominator(int width, int height, int hintWidth, int hintHeight);
 // Colour, greyscale and CMYK/YCCK files (converted), baseline or progressive; the
 // picture is opaque (afIgnored) and turned upright by its Exif orientation. With a
 // hint (for the upright picture) it comes out scaled down as JpegScaleDenominator
-// says. A damaged or truncated file raises EInvalidGraphic
-// "JPEG image is not valid: <reason>"; bitmap is then left in no particular state.
+// says; uprightSize, when given, receives the whole picture's upright size. A damaged
+// or truncated file raises EInvalidGraphic "JPEG image is not valid: <reason>"; bitmap
+// is then left in no particular state.
 void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth = 0,
-                int hintHeight = 0);
+                int hintHeight = 0, PictureSize* uprightSize = nullptr);

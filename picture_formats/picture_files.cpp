@@ -1,6 +1,7 @@
 #include "picture_formats/picture_files.h"
 
 #include <algorithm>
+#include <optional>
 #include <cctype>
 #include <vector>
 
@@ -62,6 +63,12 @@ class FileBytes {
   size_t size_ = 0;
 };
 
+// Whether an interlaced PNG's first pass, an eighth of each side, covers the box.
+bool FirstPassCovers(const PngHeader& header, int boxWidth, int boxHeight) {
+  return header.interlaced && (header.size.width + 7) / 8 >= boxWidth &&
+         (header.size.height + 7) / 8 >= boxHeight;
+}
+
 }  // namespace
 
 PictureFileKind PictureFileKindOf(std::string_view fileName) {
@@ -95,4 +102,47 @@ void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth
   else
     DecodePicture(kind, FileBytes(fileName).Bytes(), loaded, hintWidth, hintHeight);
   bitmap.Exchange(loaded);
+}
+
+PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int boxHeight,
+                                  TBitmap& bitmap) {
+  const PictureFileKind kind = PictureFileKindOf(fileName);
+  if (kind != PictureFileKind::Jpeg && kind != PictureFileKind::Png) {
+    LoadPictureFile(fileName, bitmap);
+    return {{bitmap.Width(), bitmap.Height()}, true};
+  }
+  const FileBytes file(fileName);
+  TBitmap loaded;
+  PicturePreview preview;
+  if (kind == PictureFileKind::Jpeg) {
+    // Decoded sides at least twice the hint's: at least the box's.
+    DecodeJpeg(file.Bytes(), loaded, (boxWidth + 1) / 2, (boxHeight + 1) / 2, &preview.size);
+    preview.whole = loaded.Width() == preview.size.width && loaded.Height() == preview.size.height;
+  } else {
+    const std::optional<PngHeader> header = ReadPngHeader(file.Bytes());
+    const bool firstPass = header && FirstPassCovers(*header, boxWidth, boxHeight);
+    if (firstPass)
+      DecodePngFirstPass(file.Bytes(), loaded);
+    else
+      DecodePng(file.Bytes(), loaded);
+    preview.size = firstPass ? header->size : PictureSize{loaded.Width(), loaded.Height()};
+    preview.whole = !firstPass;
+  }
+  bitmap.Exchange(loaded);
+  return preview;
+}
+
+bool PreviewReadingTakesLong(const std::string& fileName, int boxWidth, int boxHeight) {
+  if (PictureFileKindOf(fileName) != PictureFileKind::Png) return false;
+  uint8_t start[33];
+  try {
+    TFileStream stream(fileName, TFileStream::Mode::OpenRead);
+    if (stream.Read(start, sizeof start) != sizeof start) return false;
+  } catch (const Exception&) {
+    return false;
+  }
+  const std::optional<PngHeader> header = ReadPngHeader(start);
+  if (!header) return false;
+  return !FirstPassCovers(*header, boxWidth, boxHeight) &&
+         int64_t{header->size.width} * header->size.height > kLongReadingPixels;
 }

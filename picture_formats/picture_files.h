@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "picture_formats/decoded_picture.h"
 #include "platform/graphics.h"
 
 enum class PictureFileKind { Bmp, Png, Jpeg, Gif, Webp, Unknown };
@@ -45,3 +46,25 @@ void DecodePicture(PictureFileKind kind, std::span<const uint8_t> bytes, TBitmap
 // and EInvalidGraphic (EFOpenError for a file that cannot be opened) is raised.
 void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth = 0,
                      int hintHeight = 0);
+
+// A picture file read for a preview that shows it in a box of boxWidth x boxHeight
+// pixels: the picture as LoadPictureFile reads it, or, where the format can be read at a
+// reduced scale, a smaller picture still at least the box's size (a JPEG at 1/2, 1/4 or
+// 1/8; an interlaced PNG's first pass, 1/8), which takes a fraction of the time. The
+// file's picture is checked as far as that reading goes. On failure bitmap is left
+// unchanged and the error raised as LoadPictureFile raises it.
+struct PicturePreview {
+  PictureSize size;    // the picture's own size, upright
+  bool whole = false;  // the bitmap is the picture as LoadPictureFile reads it
+};
+PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int boxHeight,
+                                  TBitmap& bitmap);
+
+// Pictures of more pixels than this take long to read whole (some 20 ms a megapixel).
+inline constexpr int64_t kLongReadingPixels = int64_t{1} << 20;
+
+// True when LoadPicturePreview would read a picture of more than kLongReadingPixels
+// whole for want of a reduced reading (a PNG that is not interlaced, or whose first pass
+// is smaller than the box), as its header tells; a caller may then read it on a thread
+// of its own. False for a file it cannot tell of.
+bool PreviewReadingTakesLong(const std::string& fileName, int boxWidth, int boxHeight);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/picture_limits.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kFormat = "PNG";
 constexpr const char* SNoSignature = "it does not start with the PNG signature";
 constexpr const char* STruncated = "the file is truncated";
 constexpr const char* SNotConverted = "its pixels do not convert to 32 bits";
+constexpr const char* SNotInterlaced = "it is not interlaced";
 
 // What the callbacks share with the decoder: the bytes still to read and the reason of
 // the last error.
@@ -44,8 +46,9 @@ void KeepError(png_structp png, png_const_charp message) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-// The header and the transforms to 8-bit B, G, R, A. Returns false after an error.
-bool ReadHeader(png_structp png, png_infop info, bool* transparent) {
+// The header and the transforms to 8-bit B, G, R, A; the passes of an interlaced file
+// put together when wholePicture is set. Returns false after an error.
+bool ReadHeader(png_structp png, png_infop info, bool wholePicture, bool* transparent) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   const int colourType = png_get_color_type(png, info);
@@ -59,7 +62,7 @@ bool ReadHeader(png_structp png, png_infop info, bool* transparent) {
   if ((colourType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   png_set_bgr(png);
   if (!*transparent) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  if (wholePicture) png_set_interlace_handling(png);
   png_read_update_info(png, info);
   return true;
 }
@@ -70,6 +73,18 @@ bool ReadRows(png_structp png, png_bytepp rows) {
   return true;
 }
 
+// The rows of the first pass only, one per pointer, each passWidth pixels. libpng writes
+// every row at the whole picture's width, through the scratch row.
+bool ReadFirstPassRows(png_structp png, png_bytepp rows, png_uint_32 count, png_bytep scratch,
+                       size_t passRowBytes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  for (png_uint_32 y = 0; y < count; ++y) {
+    png_read_row(png, scratch, nullptr);
+    std::memcpy(rows[y], scratch, passRowBytes);
+  }
+  return true;
+}
+
 // Frees libpng's structures whatever way the decoder leaves.
 struct PngReadStructs {
   png_structp png = nullptr;
@@ -77,9 +92,8 @@ struct PngReadStructs {
   ~PngReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-}  // namespace
-
-void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap) {
+// Reads the whole picture, or the first pass of an interlaced one.
+void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) {
   if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
     RefusePicture(kFormat, SNoSignature);
   PngInput input{bytes.data(), bytes.size(), 0, {}};
@@ -96,15 +110,53 @@ void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap) {
 #endif
 
   bool transparent = false;
-  if (!ReadHeader(structs.png, structs.info, &transparent)) RefusePicture(kFormat, input.error);
+  if (!ReadHeader(structs.png, structs.info, wholePicture, &transparent))
+    RefusePicture(kFormat, input.error);
   const png_uint_32 width = png_get_image_width(structs.png, structs.info);
   const png_uint_32 height = png_get_image_height(structs.png, structs.info);
-  NewDecodedPicture(bitmap, kFormat, width, height);
+  // The rows are checked whole, before any pixel memory is taken.
+  CheckPictureSize(kFormat, width, height);
   if (png_get_rowbytes(structs.png, structs.info) != size_t{width} * 4)
     RefusePicture(kFormat, SNotConverted);
-
-  std::vector<png_bytep> rows(height);
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
-  if (!ReadRows(structs.png, rows.data())) RefusePicture(kFormat, input.error);
+  if (wholePicture) {
+    NewDecodedPicture(bitmap, kFormat, width, height);
+    std::vector<png_bytep> rows(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
+    if (!ReadRows(structs.png, rows.data())) RefusePicture(kFormat, input.error);
+  } else {
+    if (png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_ADAM7)
+      RefusePicture(kFormat, SNotInterlaced);
+    const png_uint_32 passWidth = PNG_PASS_COLS(width, 0), passHeight = PNG_PASS_ROWS(height, 0);
+    NewDecodedPicture(bitmap, kFormat, passWidth, passHeight);
+    std::vector<png_bytep> rows(passHeight);
+    for (png_uint_32 y = 0; y < passHeight; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
+    std::vector<png_byte> scratch(size_t{width} * 4);
+    if (!ReadFirstPassRows(structs.png, rows.data(), passHeight, scratch.data(),
+                           size_t{passWidth} * 4))
+      RefusePicture(kFormat, input.error);
+  }
   SetPictureTransparency(bitmap, transparent);
+}
+
+}  // namespace
+
+void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap) { Decode(bytes, bitmap, true); }
+
+void DecodePngFirstPass(std::span<const uint8_t> bytes, TBitmap& bitmap) {
+  Decode(bytes, bitmap, false);
+}
+
+std::optional<PngHeader> ReadPngHeader(std::span<const uint8_t> bytes) {
+  // The signature, then the IHDR chunk: length, "IHDR", width, height, depth, colour
+  // type, compression, filter, interlace.
+  if (bytes.size() < 33 || png_sig_cmp(bytes.data(), 0, 8) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+    return std::nullopt;
+  const auto big32 = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at]) << 24 | static_cast<uint32_t>(bytes[at + 1]) << 16 |
+           static_cast<uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+  };
+  const uint32_t width = big32(16), height = big32(20);
+  if (!picture::PictureSizeAllowed(width, height)) return std::nullopt;
+  return PngHeader{{static_cast<int>(width), static_cast<int>(height)}, bytes[28] == 1};
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "picture_formats/decoded_picture.h"
 #include "platform/graphics.h"
 
 // Every colour type and depth: 16-bit samples are cut to 8, palettes, grey and tRNS
@@ -11,3 +13,16 @@
 // A damaged, truncated or oversized file raises EInvalidGraphic "PNG image is not
 // valid: <reason>"; bitmap is then left in no particular state.
 void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap);
+
+// What a PNG file's header says; nothing for a file without the signature and header.
+struct PngHeader {
+  PictureSize size;
+  bool interlaced = false;
+};
+std::optional<PngHeader> ReadPngHeader(std::span<const uint8_t> bytes);
+
+// The first of an interlaced PNG's seven passes: every eighth pixel of every eighth row,
+// (width + 7) / 8 x (height + 7) / 8 pixels, read without inflating the rest of the
+// file, so that a preview costs an eighth of an eighth. As DecodePng for the rest; a
+// file that is not interlaced is refused as not valid.
+void DecodePngFirstPass(std::span<const uint8_t> bytes, TBitmap& bitmap);

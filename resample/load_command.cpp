@@ -5,16 +5,15 @@
 
 namespace {
 
-// The file into the working picture: an alpha that says nothing dropped, the key
-// colour made see-through. The working picture changes only when all of it worked.
-void LoadWorkingPicture(const std::string& fileName, TBitmap& workingPicture,
-                        std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
-  TBitmap loaded;
-  LoadPictureFile(fileName, loaded, hintWidth, hintHeight);
+// The picture read from its file into the working picture: an alpha that says nothing
+// dropped, the key colour made see-through.
+void TakeWorkingPicture(TBitmap& loaded, TBitmap& workingPicture,
+                        std::optional<KeyColour> keyColour) {
   DropOpaqueAlpha(loaded);
   if (keyColour) MakeKeyColourSeeThrough(loaded, keyColour->red, keyColour->green, keyColour->blue);
   workingPicture.Exchange(loaded);
 }
+
 
 void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture) {
   mainPicture.Assign(&workingPicture);
@@ -24,16 +23,31 @@ void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture) {
 
 }  // namespace
 
+void ReadWorkingPicture(const std::string& fileName, TBitmap& picture,
+                        std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
+  TBitmap loaded;
+  LoadPictureFile(fileName, loaded, hintWidth, hintHeight);
+  TakeWorkingPicture(loaded, picture, keyColour);
+}
+
 void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& workingPicture,
                  std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {
-  LoadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
+  ReadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
+  CopyIntoMainPicture(workingPicture, mainPicture);
+}
+
+void LoadDecodedPicture(TBitmap& decoded, TBitmap& mainPicture, TBitmap& workingPicture,
+                        std::optional<KeyColour> keyColour) {
+  TBitmap loaded;
+  loaded.Exchange(decoded);
+  TakeWorkingPicture(loaded, workingPicture, keyColour);
   CopyIntoMainPicture(workingPicture, mainPicture);
 }
 
 void LoadPictureToResize(const std::string& fileName, TBitmap& mainPicture,
                          TBitmap& workingPicture, std::optional<KeyColour> keyColour,
                          int hintWidth, int hintHeight) {
-  LoadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
+  ReadWorkingPicture(fileName, workingPicture, keyColour, hintWidth, hintHeight);
   // The resize keeps of the main picture only what a single pixel carries: its format,
   // colour table and resolution.
   TBitmap corner;

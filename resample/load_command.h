@@ -31,6 +31,17 @@ void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& wor
                  std::optional<KeyColour> keyColour = std::nullopt, int hintWidth = 0,
                  int hintHeight = 0);
 
+// The working picture's reading alone: the file, an alpha that says nothing dropped,
+// the key colour made see-through; a JPEG scaled down for the hint as LoadPictureFile
+// says. picture changes only when all of it worked.
+void ReadWorkingPicture(const std::string& fileName, TBitmap& picture,
+                        std::optional<KeyColour> keyColour, int hintWidth, int hintHeight);
+
+// LoadPicture of a picture already read from its file as LoadPictureFile reads it (the
+// preview's reading, when it read the whole picture): decoded is taken over.
+void LoadDecodedPicture(TBitmap& decoded, TBitmap& mainPicture, TBitmap& workingPicture,
+                        std::optional<KeyColour> keyColour = std::nullopt);
+
 // LoadPicture for a main picture that a resize replaces at once (vexilo-make with a
 // size): the main picture takes the working picture's format, colour table and
 // resolution but not a copy of its pixels, which the resize would overwrite anyway. The

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "picture_formats/picture_limits.h"
 #include "platform/sysutils.h"
 #include "resample/alpha_resample.h"
 #include "resample/resample.h"
@@ -60,13 +61,9 @@ void ResamplePadded(const TBitmap& source, TBitmap& destination, const FilterEnt
   }
 }
 
-}  // namespace
-
-void ResizePicture(const TBitmap& workingPicture, TBitmap& mainPicture,
-                   std::string_view widthText, std::string_view heightText,
-                   const FilterEntry& filter, PictureFit fit) {
-  mainPicture.SetHeight(StrToInt(heightText));
-  mainPicture.SetWidth(StrToInt(widthText));
+// The new picture of the fit into mainPicture, whose size and format are set.
+void FitInto(const TBitmap& workingPicture, TBitmap& mainPicture, const FilterEntry& filter,
+             PictureFit fit) {
   switch (fit) {
     case PictureFit::Stretch:
       Resample(workingPicture, mainPicture, filter);
@@ -87,4 +84,37 @@ void ResizePicture(const TBitmap& workingPicture, TBitmap& mainPicture,
       ResamplePadded(workingPicture, mainPicture, filter);
       return;
   }
+}
+
+constexpr const char* SImpossibleSize =
+    "A picture of %d x %d pixels cannot be made: each side must be 1 to %d pixels, and "
+    "the whole at most %d pixels.";
+
+}  // namespace
+
+std::string ResizeSizeRefusal(int width, int height) {
+  if (picture::PictureSizeAllowed(width, height)) return {};
+  return Format(SImpossibleSize, {static_cast<long long>(width), static_cast<long long>(height),
+                                  static_cast<long long>(picture::kMaxPictureSide),
+                                  static_cast<long long>(picture::kMaxPicturePixels)});
+}
+
+void ResizePicture(const TBitmap& workingPicture, TBitmap& mainPicture,
+                   std::string_view widthText, std::string_view heightText,
+                   const FilterEntry& filter, PictureFit fit) {
+  const int height = StrToInt(heightText);
+  const int width = StrToInt(widthText);
+  if (const std::string refusal = ResizeSizeRefusal(width, height); !refusal.empty())
+    throw Exception(refusal);
+  // The main picture's pixel format, colour table and resolution, as a single pixel
+  // carries them, at the new size; its old pixels are not copied.
+  TBitmap resized;
+  if (mainPicture.Empty())
+    resized.Assign(&mainPicture);
+  else
+    resized.AssignPart(mainPicture, 1, 1);
+  resized.SetHeight(height);
+  resized.SetWidth(width);
+  FitInto(workingPicture, resized, filter, fit);
+  mainPicture.Exchange(resized);
 }

@@ -3,6 +3,7 @@
 // with one filter.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/graphics.h"
@@ -12,11 +13,16 @@
 // The resize's refusal of a size of nothing (the terminal tool refuses with it too).
 inline constexpr const char* SZeroSize = "Width or Height cannot be zero!";
 
-// Converts heightText (StrToInt) and sets the main picture's height, then converts
-// widthText and sets its width, then resamples the whole working picture into it with
-// the filter's kernel and support. Nothing is caught: a height text that is not a
-// number raises EConvertError with the picture unchanged; a bad width text raises it
-// after the new height is set; the resampler's errors come with the new size set.
+// The refusal of a size no picture can have (picture_formats/picture_limits.h: 1 to
+// 65535 pixels a side, at most 2^28 pixels), naming it; empty for a size that can be.
+std::string ResizeSizeRefusal(int width, int height);
+
+// Converts heightText (StrToInt), then widthText, refuses a size ResizeSizeRefusal
+// names (Exception with its text) before any pixel memory is taken, then resamples the
+// whole working picture with the filter's kernel and support into a new picture of that
+// size, which replaces the main picture once it is complete. Nothing is caught, and on
+// any failure (a text that is not a number raises EConvertError naming it) the main
+// picture is unchanged.
 //
 // A stretched picture without alpha goes through the opaque resampler into the main
 // picture's own pixel format, as it always has. A picture with alpha, a crop of one and

@@ -1,9 +1,11 @@
 // Decoding a 12-megapixel photo (4000 x 3000: smooth gradients plus noise, made at the
 // start into a temporary folder) through LoadPictureFile, against the libraries' own
 // plainest decode of the same file into a buffer: PNG with libpng, JPEG with libjpeg
-// at full size and at the scale a 96 x 128 hint chooses. And the whole vexilo-make
-// build of a 96 x 128 logo from each file (BMP too), from the process start to the
-// batch file's start.
+// at full size and at the scale a 96 x 128 hint chooses. The main window's paths: the
+// preview's reading for its box (LoadPicturePreview), "Load Bitmap" from the file
+// (LoadPicture: the working picture and its copy, the main picture) and from a preview
+// that read the picture whole. And the whole vexilo-make build of a 96 x 128 logo from
+// each file (BMP too), from the process start to the batch file's start.
 #include <benchmark/benchmark.h>
 
 #include <png.h>
@@ -21,6 +23,7 @@
 #include "tests/support/bmp_builder.h"
 #include "tests/support/process.h"
 #include "picture_formats/picture_files.h"
+#include "resample/load_command.h"
 
 namespace fs = std::filesystem;
 
@@ -69,10 +72,27 @@ void WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb) {
   std::fclose(file);
 }
 
-// The two files, made once per run in a folder removed at exit.
+void WriteInterlacedPng(const std::string& path, const std::vector<uint8_t>& rgb) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_bytep> rows(kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    rows[y] = const_cast<png_bytep>(rgb.data() + size_t{static_cast<size_t>(y)} * kWidth * 3);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+// The files, made once per run in a folder removed at exit.
 struct Photos {
   fs::path folder;
-  std::string png, jpeg, bmp, game;
+  std::string png, interlacedPng, jpeg, bmp, game;
   Photos() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vexilo-bench-XXXXXX";
@@ -81,6 +101,8 @@ struct Photos {
     jpeg = (folder / "photo.jpg").string();
     const std::vector<uint8_t> rgb = PhotoLikeRows();
     WritePng(png, LookPicture{kWidth, kHeight, rgb});  // the in-game look's PNG writer
+    interlacedPng = (folder / "interlaced.png").string();
+    WriteInterlacedPng(interlacedPng, rgb);
     WriteJpeg(jpeg, rgb);
     bmp = (folder / "photo.bmp").string();
     const std::vector<uint8_t> file = Bmp24(kWidth, kHeight, [&](int x, int top) {
@@ -184,6 +206,56 @@ void LibjpegDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(LibjpegDecode)->Args({0, 0})->Args({kHintWidth, kHintHeight})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The picture file of state.range(0): 0 PNG, 1 JPEG, 2 BMP, 3 interlaced PNG.
+const std::string& PhotoOf(benchmark::State& state) {
+  const Photos& photos = TestPhotos();
+  static const char* const labels[] = {"png", "jpeg", "bmp", "interlaced png"};
+  state.SetLabel(labels[state.range(0)]);
+  switch (state.range(0)) {
+    case 0: return photos.png;
+    case 1: return photos.jpeg;
+    case 2: return photos.bmp;
+    default: return photos.interlacedPng;
+  }
+}
+
+// What the file list's preview reads for its box of 127 x 98 pixels.
+void Preview(benchmark::State& state) {
+  const std::string& path = PhotoOf(state);
+  for (auto _ : state) {
+    TBitmap bitmap;
+    benchmark::DoNotOptimize(LoadPicturePreview(path, 127, 98, bitmap));
+  }
+}
+BENCHMARK(Preview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Load Bitmap" from the file, into pictures kept from one load to the next as the
+// window keeps them.
+void WindowLoad(benchmark::State& state) {
+  const std::string& path = PhotoOf(state);
+  TBitmap mainPicture, workingPicture;
+  for (auto _ : state) {
+    LoadPicture(path, mainPicture, workingPicture);
+    benchmark::DoNotOptimize(mainPicture.ScanLine(0));
+  }
+}
+BENCHMARK(WindowLoad)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// "Load Bitmap" of a picture the preview read whole (PNG and BMP): a copy of the
+// preview's picture, taken over as the working picture, and the main picture's copy.
+void WindowLoadFromPreview(benchmark::State& state) {
+  const std::string& path = PhotoOf(state);
+  TBitmap preview, mainPicture, workingPicture;
+  LoadPicturePreview(path, 127, 98, preview);
+  for (auto _ : state) {
+    TBitmap decoded;
+    decoded.Assign(&preview);
+    LoadDecodedPicture(decoded, mainPicture, workingPicture);
+    benchmark::DoNotOptimize(mainPicture.ScanLine(0));
+  }
+}
+BENCHMARK(WindowLoadFromPreview)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

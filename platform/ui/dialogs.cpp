@@ -25,6 +25,13 @@ class QtDialogs final : public DialogService {
     box.exec();
   }
 
+  void Information(const std::string& title, const std::string& text) override {
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+  }
+
   std::string OpenFile(const std::string& title, const std::string& startFolder,
                        const std::string& filter) override {
     return QFileDialog::getOpenFileName(nullptr, QString::fromStdString(title),

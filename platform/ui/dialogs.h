@@ -22,6 +22,8 @@ class DialogService {
   // Error display: title (the application title), error icon, one OK button, text as
   // ErrorDisplayText made it.
   virtual void Error(const std::string& title, const std::string& text) = 0;
+  // Information box: the title, an information icon, the text, one "OK" button.
+  virtual void Information(const std::string& title, const std::string& text) = 0;
   // The desktop's file dialog: a picture file's host path, or empty when cancelled.
   // filter is the dialog's name filter ("Pictures (*.png *.bmp)").
   virtual std::string OpenFile(const std::string& title, const std::string& startFolder,

@@ -1,6 +1,9 @@
 #include "platform/ui/form.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QWindow>
 #include <QLayout>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -31,6 +34,17 @@ class TForm::FormWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override {
     event->accept();
     if (form_.OnClosed) Guard(form_.OnClosed);
+  }
+  // A push button leaves Enter to its window unless it is a dialog's default button.
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && plain && button != nullptr && button->isEnabled()) {
+      button->click();
+      return;
+    }
+    QWidget::keyPressEvent(event);
   }
 
  private:
@@ -125,6 +139,11 @@ void TForm::SetStayOnTop(bool onTop) {
   ApplyWindowFlags();
 }
 
+void TForm::SetToolWindowOf(const TForm* owner) {
+  owner_ = owner;
+  ApplyWindowFlags();
+}
+
 bool TForm::HasCloseBox() const {
   const Qt::WindowFlags flags = window_->windowFlags();
   if (flags & Qt::FramelessWindowHint) return false;
@@ -146,6 +165,7 @@ void TForm::ApplyWindowFlags() {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   }
   if (stayOnTop_) flags |= Qt::WindowStaysOnTopHint;
+  if (owner_) flags |= Qt::Tool;
   const bool visible = window_->isVisible();
   window_->setWindowFlags(flags);
   if (visible) window_->show();  // changing the flags hides a shown window
@@ -168,6 +188,12 @@ void TForm::Show() {
   if (screenCenter_ && !placed_) {
     CenterOnDesktop();
     placed_ = true;
+  }
+  if (owner_) {
+    // The window system keeps a tool window above the window it is transient for.
+    owner_->Window()->winId();
+    window_->winId();
+    window_->windowHandle()->setTransientParent(owner_->Window()->windowHandle());
   }
   window_->show();
   window_->raise();

@@ -1,6 +1,8 @@
 // A window of the program: a top-level Qt window whose client area holds controls at
 // fixed pixel places, as the window definitions give them.
 //
+// Enter on a focused push button presses it, as Space does.
+//
 // Sizes are given as the platform's outer sizes (frame, caption bar and menu bar
 // included); the client area is what is left inside a sizeable frame of 4 pixels, a
 // caption bar of 19 pixels and, with a menu, a menu bar of 19 pixels. A window without
@@ -51,6 +53,10 @@ class TForm {
   // Keeps the window above the other windows.
   void SetStayOnTop(bool onTop);
   bool StaysOnTop() const;
+  // Makes the window a tool window of owner's: kept above it, listed with it rather than
+  // on its own. Set before the window is first shown.
+  void SetToolWindowOf(const TForm* owner);
+  const TForm* ToolWindowOwner() const { return owner_; }
   int ClientWidth() const;
   int ClientHeight() const;
 
@@ -89,6 +95,7 @@ class TForm {
   Border border_ = Border::Sizeable;
   bool systemMenu_ = true;
   bool stayOnTop_ = false;
+  const TForm* owner_ = nullptr;
   int outerWidth_ = 0;
   int outerHeight_ = 0;
 };

@@ -60,12 +60,17 @@ constexpr uint32_t kLightCheck = 255, kDarkCheck = 204;
 
 void TImage::ShowOverChecks(const TBitmap& bitmap, const QRect& target, const QRect& shown) {
   const int bw = bitmap.Width(), bh = bitmap.Height();
+  // The opacity of the very pixel whose colour the picture drew there: the one under the
+  // centre of the box pixel, as the platform's stretch picks it.
+  const auto under = [](int64_t offset, int64_t from, int64_t to) {
+    return static_cast<int>((2 * offset + 1) * from / (2 * to));
+  };
   for (int y = shown.top(); y <= shown.bottom(); ++y) {
-    const int sy = static_cast<int>(static_cast<int64_t>(y - target.top()) * bh / target.height());
+    const int sy = under(y - target.top(), bh, target.height());
     const uint8_t* row = bitmap.ScanLine(std::clamp(sy, 0, bh - 1));
     auto* dst = reinterpret_cast<uint32_t*>(cache_.scanLine(y));
     for (int x = shown.left(); x <= shown.right(); ++x) {
-      const int sx = static_cast<int>(static_cast<int64_t>(x - target.left()) * bw / target.width());
+      const int sx = under(x - target.left(), bw, target.width());
       const uint32_t a = row[4 * std::clamp(sx, 0, bw - 1) + 3];
       const uint32_t check = ((x / kCheckSide + y / kCheckSide) & 1) ? kDarkCheck : kLightCheck;
       uint32_t out = 0xFF000000u;

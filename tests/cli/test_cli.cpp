@@ -197,6 +197,9 @@ TEST_F(CliTest, ResizeRefusesBadSizesAndFilters) {
       {{"--size", "10x0"}, 2, SZeroSize},
       {{"--size", "-5x10"}, 2, SZeroSize},
       {{"--size", "10x-5"}, 2, SZeroSize},
+      // A size no picture can have is refused before any memory is taken.
+      {{"--size", "99999x99999"}, 2, ResizeSizeRefusal(99999, 99999)},
+      {{"--size", "65536x16"}, 2, ResizeSizeRefusal(65536, 16)},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"resize", Path("in.bmp"), Path("out.bmp")};
@@ -397,11 +400,14 @@ TEST_F(CliBuildTest, RefusesWithTheWindowsMessages) {
     std::vector<std::string> extra;
     std::string message;
   } cases[] = {
-      {112, 112, {"--game", ""}, STooManyPixels},
+      {112, 112, {"--game", ""}, "Total pixels must not exceed 12288! (112 x 112 = 12544)"},
       {96, 128, {}, SLocateGameFirst},
-      {272, 16, {"--game", ""}, SWidthNotSide},
-      {16, 272, {"--game", ""}, SHeightNotSide},
-      {100, 100, {"--game", ""}, SWidthNotSide},
+      {272, 16, {"--game", ""},
+       "Width must be divisible by 16! (272 x 16; the game takes sides of 16, 32, ..., 256)"},
+      {16, 272, {"--game", ""},
+       "height must be divisible by 16! (16 x 272; the game takes sides of 16, 32, ..., 256)"},
+      {100, 100, {"--game", ""},
+       "Width must be divisible by 16! (100 x 100; the game takes sides of 16, 32, ..., 256)"},
       {96, 128, {"--game", "", "--size", "0x16"}, SZeroSize},
   };
   for (auto& c : cases) {
@@ -796,10 +802,12 @@ TEST_F(CliSteamBuildTest, TheBudgetFollowsTheEdition) {
   } cases[] = {
       {"112x128 steam", 112, 128, true, {}, 0, ""},
       {"128x112 steam", 128, 112, true, {}, 0, ""},
-      {"112x128 original", 112, 128, false, {}, 2, "Total pixels must not exceed 12288!\n"},
-      {"128x128 steam", 128, 128, true, {}, 2, "Total pixels must not exceed 14336!\n"},
+      {"112x128 original", 112, 128, false, {}, 2,
+       "Total pixels must not exceed 12288! (112 x 128 = 14336)\n"},
+      {"128x128 steam", 128, 128, true, {}, 2,
+       "Total pixels must not exceed 14336! (128 x 128 = 16384)\n"},
       {"112x128 steam as original", 112, 128, true, {"--edition", "original"}, 2,
-       "Total pixels must not exceed 12288!\n"},
+       "Total pixels must not exceed 12288! (112 x 128 = 14336)\n"},
       {"112x128 original as steam", 112, 128, false, {"--edition", "Steam"}, 0, ""},
   };
   for (const auto& c : cases) {

@@ -104,8 +104,8 @@ TEST_F(SteamGames, BuildsIntoDayOfDefeatAsIntoCounterStrike) {
   WriteHostFile(dod, "the player's own logo of Day of Defeat");
   const ProcessResult r = Build({"--game", "auto", "--cs", "--mod", "dod"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_NE(r.out.find("made cstrike/tempdecal.wad (96 x 128, colour)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("made dod/tempdecal.wad (96 x 128, colour)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("made cstrike/tempdecal.wad (96 x 128, colour) in "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("made dod/tempdecal.wad (96 x 128, colour) in "), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("Your old dod/tempdecal.wad is kept as"), std::string::npos) << r.err;
   ASSERT_EQ(Backups().size(), 1u);
   EXPECT_TRUE(Backups()[0].starts_with("dod-tempdecal-")) << Backups()[0];

@@ -135,13 +135,16 @@ TEST_F(DecalKeeping, ReportSaysWhatTheBatchFileLeft) {
 
   const DecalReport report = ReportDecals(dosGame, boxes, /*keepInPlace=*/true);
   EXPECT_FALSE(report.allMade);
-  ASSERT_EQ(report.lines.size(), 4u);
-  EXPECT_EQ(report.lines[0], "made cstrike/tempdecal.wad (96 x 128, one-colour)");
-  EXPECT_EQ(report.lines[1].rfind("warning: cstrike/tempdecal.wad: its lump type 0x43 says "
-                                  "colour logo", 0), 0u) << report.lines[1];
-  EXPECT_EQ(report.lines[2], "not made tfc/tempdecal.wad: the folder " + game_ +
+  ASSERT_EQ(report.lines.size(), 5u);
+  EXPECT_EQ(report.lines[0],
+            "made cstrike/tempdecal.wad (96 x 128, one-colour) in " + game_ + "/cstrike");
+  EXPECT_EQ(report.lines[1], "cstrike/tempdecal.wad is read-only, so that the game's options "
+                             "menu does not write over it");
+  EXPECT_EQ(report.lines[2].rfind("warning: cstrike/tempdecal.wad: its lump type 0x43 says "
+                                  "colour logo", 0), 0u) << report.lines[2];
+  EXPECT_EQ(report.lines[3], "not made tfc/tempdecal.wad: the folder " + game_ +
                                  "/tfc does not exist");
-  EXPECT_NE(report.lines[3].find("valve/tempdecal.wad is not a logo the game uses"),
+  EXPECT_NE(report.lines[4].find("valve/tempdecal.wad is not a logo the game uses"),
             std::string::npos);
   EXPECT_FALSE(Writable(game_ + "/cstrike/tempdecal.wad")) << "kept in place";
 
@@ -155,7 +158,8 @@ TEST_F(DecalKeeping, TheOriginalEditionsFilesStayWritable) {
   const DecalReport report =
       ReportDecals(HostToDosPath(game_), DecalBoxes{.cs = true}, /*keepInPlace=*/true);
   EXPECT_TRUE(report.allMade);
-  EXPECT_EQ(report.lines, std::vector<std::string>{"made cstrike/pldecal.wad (32 x 32, colour)"});
+  EXPECT_EQ(report.lines, std::vector<std::string>{"made cstrike/pldecal.wad (32 x 32, colour) in " +
+                                                    game_ + "/cstrike"});
   EXPECT_TRUE(Writable(game_ + "/cstrike/pldecal.wad"));
 }
 

@@ -180,6 +180,36 @@ TEST(RefusalTexts, AreTheProgramsOwn) {
   for (const auto& [constant, text] : texts) EXPECT_STREQ(constant, text);
 }
 
+// The size checks alone, as the window asks them for an entered size before it resizes
+// for a build: the edition's budget, then the game folder, then the sides.
+TEST(MakeWadSizeRefusal, NamesTheNumbersItRefersTo) {
+  const struct {
+    int width, height;
+    bool located;
+    GameEdition edition;
+    std::string refusal;
+  } rows[] = {
+      {96, 128, true, GameEdition::Original, ""},
+      {112, 128, true, GameEdition::Steam, ""},
+      {112, 128, true, GameEdition::Original,
+       "Total pixels must not exceed 12288! (112 x 128 = 14336)"},
+      {128, 128, false, GameEdition::Steam,
+       "Total pixels must not exceed 14336! (128 x 128 = 16384)"},
+      {99999, 99999, true, GameEdition::Steam,
+       "Total pixels must not exceed 14336! (99999 x 99999 = 9999800001)"},
+      {96, 96, false, GameEdition::Original, SLocateGameFirst},
+      {0, 16, true, GameEdition::Original,
+       "Width must be divisible by 16! (0 x 16; the game takes sides of 16, 32, ..., 256)"},
+      {-16, 16, true, GameEdition::Original,
+       "Width must be divisible by 16! (-16 x 16; the game takes sides of 16, 32, ..., 256)"},
+      {16, 8, true, GameEdition::Steam,
+       "height must be divisible by 16! (16 x 8; the game takes sides of 16, 32, ..., 256)"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(MakeWadSizeRefusal(row.width, row.height, row.located, row.edition), row.refusal)
+        << row.width << " x " << row.height;
+}
+
 TEST_F(MakeWadTest, ChecksInOrderAndChangesNothingWhenOneFails) {
   struct Case {
     int width, height;  // 0: no picture loaded
@@ -188,12 +218,16 @@ TEST_F(MakeWadTest, ChecksInOrderAndChangesNothingWhenOneFails) {
   } cases[] = {
       {0, 0, false, SLoadBitmapFirst},
       {0, 0, true, SLoadBitmapFirst},
-      {112, 112, false, STooManyPixels},
+      {112, 112, false, "Total pixels must not exceed 12288! (112 x 112 = 12544)"},
       {96, 128, false, SLocateGameFirst},
-      {272, 16, true, SWidthNotSide},
-      {16, 272, true, SHeightNotSide},
-      {100, 100, true, SWidthNotSide},
-      {96, 100, true, SHeightNotSide},
+      {272, 16, true,
+       "Width must be divisible by 16! (272 x 16; the game takes sides of 16, 32, ..., 256)"},
+      {16, 272, true,
+       "height must be divisible by 16! (16 x 272; the game takes sides of 16, 32, ..., 256)"},
+      {100, 100, true,
+       "Width must be divisible by 16! (100 x 100; the game takes sides of 16, 32, ..., 256)"},
+      {96, 100, true,
+       "height must be divisible by 16! (96 x 100; the game takes sides of 16, 32, ..., 256)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -10,6 +10,7 @@
 #include "app/project1.h"
 #include "app/unit1_mainform.h"
 #include "app/unit2_splash.h"
+#include "app/unit4_locateform.h"
 #include "platform/ui/application.h"
 #include "platform/ui/filectrls.h"
 
@@ -56,13 +57,14 @@ void ProgramWindows::SetUp() {
   driveC_ = pattern;
   setenv("VEXILO_DRIVE_C", driveC_.c_str(), 1);
   // The Steam search and the backups look below these: scratch folders too.
-  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+  for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
     const char* old = getenv(name);
     savedEnvironment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
   }
   setenv("HOME", (driveC_ + "/home").c_str(), 1);
   setenv("XDG_DATA_HOME", (driveC_ + "/data").c_str(), 1);
   setenv("XDG_CONFIG_HOME", (driveC_ + "/config").c_str(), 1);
+  setenv("XDG_STATE_HOME", (driveC_ + "/state").c_str(), 1);
   SetDialogService(&dialogs_);
   Restart();
 }
@@ -132,4 +134,24 @@ void ProgramWindows::SelectFile(const std::string& dosFolder, const std::string&
 void ProgramWindows::LoadFile(const std::string& dosFolder, const std::string& name) {
   SelectFile(dosFolder, name);
   Mainform->loadbitmapbutton->click();
+}
+
+void ProgramWindows::LocateGame(const std::string& dosFolder) {
+  Mainform->locatebutton->click();
+  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory(dosFolder)) << dosFolder;
+  Locateform->Button1->click();
+  ASSERT_TRUE(Mainform->GetGameDirLocated());
+}
+
+RecordedBox ProgramWindows::MakeWad() {
+  dialogs_.boxes.clear();
+  Mainform->makewadbutton->click();
+  EXPECT_EQ(dialogs_.boxes.size(), 1u) << "the result box, alone";
+  if (dialogs_.boxes.empty()) return {RecordedBox::Kind::Error, "", "no box"};
+  const RecordedBox result = dialogs_.boxes.back();
+  EXPECT_NE(result.kind, RecordedBox::Kind::Error) << result.text;
+  if (result.kind == RecordedBox::Kind::Information) {
+    EXPECT_EQ(result.title, "Make WAD");
+  }
+  return result;
 }

@@ -19,7 +19,7 @@
 #include "tests/support/bmp_builder.h"
 
 struct RecordedBox {
-  enum class Kind { Warning, Error, Question } kind;
+  enum class Kind { Warning, Error, Question, Information } kind;
   std::string title;  // "Warning" for a warning box
   std::string text;
 };
@@ -33,6 +33,10 @@ class DialogRecorder : public DialogService {
   void Error(const std::string& title, const std::string& text) override {
     if (onBox) onBox();
     boxes.push_back({RecordedBox::Kind::Error, title, text});
+  }
+  void Information(const std::string& title, const std::string& text) override {
+    if (onBox) onBox();
+    boxes.push_back({RecordedBox::Kind::Information, title, text});
   }
   // The desktop's dialogs answer from these, once each; unset answers are a cancel.
   std::string OpenFile(const std::string&, const std::string& startFolder,
@@ -96,8 +100,17 @@ class ProgramWindows : public ::testing::Test {
   void SelectFile(const std::string& dosFolder, const std::string& name);
   // SelectFile, then "&Load Bitmap".
   void LoadFile(const std::string& dosFolder, const std::string& name);
+  // "&Locate Halflife", the game folder shown in the locator and "&Ok", as a player does.
+  void LocateGame(const std::string& dosFolder);
 
-  std::string driveC_;  // drive c:; $HOME is its folder "home", $XDG_DATA_HOME "data"
+  // Presses "&Make WAD" and returns the box with the build's result (an information box
+  // titled "Make WAD", or a warning box), failing the test when another box, or none,
+  // shows. The recorded boxes are cleared first.
+  RecordedBox MakeWad();
+
+  // drive c:; $HOME is its folder "home", $XDG_DATA_HOME "data", $XDG_CONFIG_HOME
+  // "config", $XDG_STATE_HOME "state"
+  std::string driveC_;
   std::string startFolder_;
   std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
   DialogRecorder dialogs_;

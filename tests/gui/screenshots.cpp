@@ -1,17 +1,21 @@
-// vexilo-screenshots OUTDIR: starts the windows on a scratch drive c:, saves the splash
+// vexilo-screenshots OUTDIR: starts the windows on a scratch drive c:, with a scratch
+// home folder whose Steam folders hold the game (taken at start), saves the splash
 // half way (OUTDIR/splash.png), lets it finish, previews and loads a sample picture,
 // resizes it, opens the locator on a game folder, and saves what the main window and
 // the locator show as OUTDIR/mainform.png and OUTDIR/locateform.png (and
 // locateform-unsafe.png, the locator on a folder whose name holds a double quote), then
 // the in-game look (lookform.png), the setup check (setupform.png), the player's guide
 // (guideform.png), the help, answers and credits windows (helpform.png, fagform.png,
-// aboutform.png), and the logo cache window on a cache of the game folder, one entry broken
-// (logocacheform.png). A tool for looking at the layout, not a test.
+// aboutform.png), the logo cache window on a cache of the game folder, one entry broken
+// (logocacheform.png), a one-colour logo's look (mainform-onecolour.png), and a build for
+// Counter-Strike: its result box (resultbox.png) and the window after it
+// (mainform-built.png). A tool for looking at the layout, not a test.
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
@@ -21,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/guide_window.h"
@@ -38,6 +43,7 @@
 #include "imaging/image_modules.h"
 #include "platform/graphics.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialogs.h"
 #include "platform/ui/filectrls.h"
 #include "tests/support/logo_cache_builder.h"
 
@@ -65,6 +71,44 @@ void Choose(QComboBox* list, const char* item) {
   list->setCurrentIndex(index);
   emit list->activated(index);
 }
+
+// The boxes as the program shows them, saved as pictures instead of waiting for OK.
+class SavedBoxes final : public DialogService {
+ public:
+  explicit SavedBoxes(fs::path folder) : folder_(std::move(folder)) {}
+  void Warning(const std::string& message) override { Show(QMessageBox::Warning, "Warning", message); }
+  void Error(const std::string& title, const std::string& text) override {
+    Show(QMessageBox::Critical, title, text);
+  }
+  void Information(const std::string& title, const std::string& text) override {
+    Show(QMessageBox::Information, title, text);
+  }
+  std::string OpenFile(const std::string&, const std::string&, const std::string&) override {
+    return {};
+  }
+  std::optional<ChosenColour> ChooseColour(const std::string&, ChosenColour) override {
+    return std::nullopt;
+  }
+  std::optional<int> AskNumber(const std::string&, const std::string&, int, int, int) override {
+    return std::nullopt;
+  }
+  bool Confirm(const std::string&, const std::string&) override { return false; }
+  std::string ChooseFolder(const std::string&, const std::string&) override { return {}; }
+  std::string nextName = "box";
+
+ private:
+  void Show(QMessageBox::Icon icon, const std::string& title, const std::string& text) {
+    QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.show();
+    QApplication::processEvents();
+    const fs::path file = folder_ / (nextName + ".png");
+    const bool ok = box.grab().save(QString::fromStdString(file.string()));
+    std::fprintf(stderr, "%s %s: %s\n", ok ? "wrote" : "could not write", file.string().c_str(),
+                 text.c_str());
+  }
+  fs::path folder_;
+};
 
 bool Save(TForm* form, const fs::path& file) {
   QApplication::processEvents();
@@ -109,6 +153,12 @@ int main(int argc, char** argv) {
   std::ofstream(scratch + "/Half-Life/cstrike/config.cfg") << "cl_allowupload \"0\"\n";
   fs::create_directories(scratch + "/Half\"Life");
   std::ofstream(scratch + "/Half\"Life/hl.exe") << "game";
+  // The game in the Steam folders of a scratch home folder.
+  const std::string steamGame = scratch + "/home/.local/share/Steam/steamapps/common/Half-Life";
+  fs::create_directories(steamGame + "/cstrike");
+  std::ofstream(steamGame + "/hl_linux") << "game";
+  setenv("HOME", (scratch + "/home").c_str(), 1);
+  for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) unsetenv(name);
 
   int status = 0;
   {
@@ -184,6 +234,21 @@ int main(int argc, char** argv) {
     if (!Save(fagform, out / "fagform.png")) status = 1;
     m.About1->trigger();
     if (!Save(aboutform, out / "aboutform.png")) status = 1;
+    helpform->Hide();
+    fagform->Hide();
+    aboutform->Hide();
+
+    // A one-colour logo's look, then a colour build for Counter-Strike and its result.
+    SavedBoxes boxes(out);
+    SetDialogService(&boxes);
+    m.TintItems[0]->trigger();
+    if (!Save(&m, out / "mainform-onecolour.png")) status = 1;
+    m.ReducedColours1->trigger();
+    m.cs->setChecked(true);
+    boxes.nextName = "resultbox";
+    m.makewadbutton->click();
+    if (!Save(&m, out / "mainform-built.png")) status = 1;
+    SetDialogService(nullptr);
     application.DestroyForms();
   }
   fs::current_path("/");

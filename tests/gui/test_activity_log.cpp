@@ -86,8 +86,23 @@ TEST_F(ActivityLog, FileHoldsTheSectionsOfTheRunOnlyWhenLeftByTheExitButton) {
     EXPECT_FALSE(std::filesystem::exists(logFile));
   }
   {
-    SCOPED_TRACE("a log file that cannot be created: the error shows, the window stays open");
-    std::filesystem::create_directory(logFile);  // a folder in the file's place
+    // As in an installed copy, whose folder an ordinary user cannot write (a folder in
+    // the file's place stands in for that here: the tests may run as root).
+    SCOPED_TRACE("the program's folder cannot take the log: it goes to the state folder");
+    std::filesystem::create_directory(logFile);
+    Restart();
+    ShowMainWindow();
+    dialogs_.boxes.clear();
+    Mainform->exitbutton->click();
+    EXPECT_TRUE(dialogs_.boxes.empty());
+    EXPECT_FALSE(Mainform->Visible()) << "Exit always leaves";
+    EXPECT_EQ(ActivityLogStateFolder(), driveC_ + "/state/vexilo");
+    EXPECT_EQ(ReadFileBytes(driveC_ + "/state/vexilo/log.txt"), StartupLines());
+  }
+  {
+    SCOPED_TRACE("no place takes the log: the error shows, and the window closes all the same");
+    std::filesystem::remove_all(driveC_ + "/state");
+    WriteFileBytes(driveC_ + "/state", {1});  // a file where the state folder belongs
     Restart();
     ShowMainWindow();
     dialogs_.boxes.clear();
@@ -95,10 +110,9 @@ TEST_F(ActivityLog, FileHoldsTheSectionsOfTheRunOnlyWhenLeftByTheExitButton) {
     ASSERT_EQ(dialogs_.boxes.size(), 1u);
     EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Error);
     EXPECT_EQ(dialogs_.boxes[0].text, "Cannot create file " + ProgramDir() + "log.txt.");
-    EXPECT_TRUE(Mainform->Visible());
-    EXPECT_EQ(Mainform->log.Count(), 9) << "the log stays in memory";
+    EXPECT_FALSE(Mainform->Visible());
   }
-  std::filesystem::remove(logFile);
+  std::filesystem::remove_all(logFile);
 }
 
 TEST(ActivityLogSections, BuildSectionNamesTheScriptHeaderAndTheGameFolder) {

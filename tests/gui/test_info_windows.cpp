@@ -1,6 +1,7 @@
 // The splash and the three information windows: places, texts, the splash's ticks
 // with the main window disabled meanwhile, and showing from the buttons and the menu.
 #include <QApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -15,7 +16,9 @@
 #include <QtTest/QTest>
 
 #include "app/resources/jpeg_picture.h"
+#include "app/guide_window.h"
 #include "app/unit1_mainform.h"
+#include "app/unit4_locateform.h"
 #include "app/unit2_splash.h"
 #include "app/unit6_helpform.h"
 #include "app/unit7_aboutform.h"
@@ -209,6 +212,27 @@ TEST_F(InfoWindows, ButtonsAndMenuItemsShowThemWithoutBlockingTheMainWindow) {
   EXPECT_TRUE(m.Enabled());
   m.r1->click();
   EXPECT_EQ(m.StatusBar->PanelText(spFilter), "Filter: Box");
+}
+
+// The help, the answers, the credits and the player's guide are tool windows of the main
+// window: the window system keeps them above it when it is clicked, and lists them with it.
+TEST_F(InfoWindows, StayAboveTheMainWindow) {
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  m.Helpbutton->click();
+  m.fgabutton->click();
+  m.About1->trigger();
+  m.Guide1->trigger();
+  for (const TForm* tool : {static_cast<TForm*>(helpform), static_cast<TForm*>(fagform),
+                            static_cast<TForm*>(aboutform), static_cast<TForm*>(Guideform)}) {
+    SCOPED_TRACE(tool->Caption());
+    ASSERT_TRUE(tool->Visible());
+    EXPECT_EQ(tool->ToolWindowOwner(), Mainform);
+    EXPECT_TRUE(tool->Window()->windowFlags().testFlag(Qt::Tool));
+    ASSERT_NE(tool->Window()->windowHandle(), nullptr);
+    EXPECT_EQ(tool->Window()->windowHandle()->transientParent(), m.Window()->windowHandle());
+  }
+  EXPECT_EQ(Locateform->ToolWindowOwner(), nullptr) << "the locator is a window of its own";
 }
 
 TEST_F(InfoWindows, HelpHoldsTheStepsLineForLine) {

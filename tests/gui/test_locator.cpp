@@ -1,5 +1,7 @@
 // The game folder locator.
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -7,6 +9,7 @@
 
 #include "app/unit1_mainform.h"
 #include "app/unit4_locateform.h"
+#include "decal/make_wad.h"
 #include "platform/dospath.h"
 #include "platform/ui/filectrls.h"
 #include "tests/gui/gui_support.h"
@@ -187,6 +190,76 @@ TEST_F(Locator, OpensAtTheGameInTheSteamFolders) {
   l.Button1->click();
   EXPECT_TRUE(Mainform->GetGameDirLocated());
   EXPECT_EQ(Mainform->editionlabel->text(), "Steam: tempdecal.wad");
+}
+
+// A first start with the game in the player's Steam folders: it is taken as located,
+// said in the log and the info panel, and its edition decides the best size and the
+// build; the locator opens on it.
+TEST_F(Locator, TheSteamGameIsTakenAtAFirstStart) {
+  const std::string game = driveC_ + "/home/.local/share/Steam/steamapps/common/Half-Life";
+  fs::create_directories(game + "/cstrike");
+  WriteFileBytes(game + "/hl_linux", {1});
+  Restart();
+  TMainform& m = *Mainform;
+  EXPECT_TRUE(m.GetGameDirLocated());
+  EXPECT_TRUE(m.GameFoundAtStart());
+  EXPECT_EQ(m.GetGameDir(), HostToDosPath(game));
+  EXPECT_EQ(m.editionlabel->text(), "Steam: tempdecal.wad (found in Steam)");
+  EXPECT_TRUE(m.editionlabel->toolTip().contains(QString::fromStdString(game)));
+  const std::vector<std::string> lines = m.log.Lines();
+  ASSERT_GE(lines.size(), 14u);
+  const std::vector<std::string> section(lines.begin() + 9, lines.begin() + 14);
+  EXPECT_EQ(section, (std::vector<std::string>{"[Game found]", "Found in Steam: " + game,
+                                               "HL Directory  : " + HostToDosPath(game),
+                                               "Game edition  : Steam: tempdecal.wad", ""}));
+
+  // The Steam edition's best size, and a build without "&Locate Halflife".
+  WriteBmp("square.bmp", Bmp24(50, 50, [](int, int) { return Rgb{200, 40, 40}; }));
+  LoadFile("c:\\", "square.bmp");
+  m.bestsizebutton->click();
+  EXPECT_EQ(m.width->text(), "112");
+  EXPECT_EQ(m.height->text(), "112");
+  EXPECT_TRUE(m.cs->isChecked()) << "a first run ticks Counter-Strike";
+  const RecordedBox result = MakeWad();
+  EXPECT_NE(result.text.find("cstrike/tempdecal.wad"), std::string::npos) << result.text;
+
+  m.locatebutton->click();
+  EXPECT_EQ(Locateform->DirectoryListBox1->Directory(), HostToDosPath(game));
+  EXPECT_TRUE(Locateform->Button1->isEnabled());
+}
+
+// Without a game in the Steam folders nothing is taken: the build still asks for it.
+TEST_F(Locator, WithoutASteamGameTheBuildAsksForTheGameFolder) {
+  fs::create_directories(driveC_ + "/home/.steam/steam/steamapps/common/Half-Life");  // empty
+  Restart();
+  EXPECT_FALSE(Mainform->GetGameDirLocated());
+  EXPECT_EQ(Mainform->editionlabel->text(), "original: pldecal.wad");
+  EXPECT_EQ(Mainform->log.Count(), 9);
+  WriteBmp("logo.bmp", Bmp24(32, 32, [](int, int) { return Rgb{1, 2, 3}; }));
+  LoadFile("c:\\", "logo.bmp");
+  Mainform->makewadbutton->click();
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, SLocateGameFirst);
+}
+
+// A later run takes the game folder located before, and the locator opens there, Ok
+// ready, whatever folder the picture came from.
+TEST_F(Locator, ALaterRunOpensTheLocatorAtTheRememberedGameFolder) {
+  MakeFolder("games\\Half-Life");
+  WriteFileBytes(HostC("games\\Half-Life\\hl.exe"), {1});
+  MakeFolder("pics");
+  WriteBmp("pics\\logo.bmp", Bmp24(32, 32, [](int, int) { return Rgb{1, 2, 3}; }));
+  Mainform->locatebutton->click();
+  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\games\\Half-Life"));
+  Locateform->Button1->click();
+  LoadFile("c:\\pics", "logo.bmp");
+
+  Restart();
+  EXPECT_EQ(Mainform->DirectoryListBox->Directory(), "c:\\pics");
+  EXPECT_FALSE(Mainform->GameFoundAtStart());
+  Mainform->locatebutton->click();
+  EXPECT_EQ(Locateform->DirectoryListBox1->Directory(), "c:\\games\\Half-Life");
+  EXPECT_TRUE(Locateform->Button1->isEnabled());
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 #include <functional>
 
 #include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
 #include "app/unit9_lookform.h"
 #include "decal/make_wad.h"
 #include "ingame/ingame_look.h"
@@ -205,9 +204,7 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
   WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
   LoadFile("c:\\pics", "scene.bmp");
   Resize("96", "48");
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Half Life");
   m.cs->setChecked(true);
   m.lookbutton->click();
   TLookform& look = *Lookform;
@@ -216,8 +213,7 @@ TEST_F(LookWindow, AfterMakeWadItShowsTheBuiltLogoAsThePreviewCommandDoes) {
       m.TintItems[3]->trigger();
       m.MenuLogo1->trigger();
     }
-    m.makewadbutton->click();
-    ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+    MakeWad();
     // The game's menu gets the one-colour logo too, when asked.
     EXPECT_EQ(std::filesystem::exists(HostC("Half Life\\cstrike\\logos\\vexilo.bmp")), oneColour);
     EXPECT_EQ(look.sourcelabel->text().toStdString(), SLookBuilt);

@@ -384,6 +384,30 @@ TEST_F(MainWindow, ErrorBoxOfABadFileComesAfterTheListShowsItsSelection) {
   EXPECT_EQ(rowAtBox, 1) << "the list was painted with the old selection";
 }
 
+// Enter presses a focused button, as Space does (the keypad's too), and loads the
+// picture selected in the file list, as a double click does.
+TEST_F(MainWindow, EnterPressesTheFocusedButtonAndLoadsTheSelectedFile) {
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+    helpform->Close();
+    m.Helpbutton->setFocus();
+    QTest::keyClick(m.Helpbutton, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_TRUE(helpform->Visible()) << key;
+  }
+  m.resizebutton->setFocus();
+  QTest::keyClick(m.resizebutton, Qt::Key_Return);  // disabled: nothing
+  EXPECT_TRUE(dialogs_.boxes.empty());
+
+  WriteBmp("logo.bmp", Bmp24(40, 30, Thirds));
+  SelectFile("c:\\", "logo.bmp");
+  ASSERT_TRUE(m.fullimage->Picture().Bitmap().Empty());
+  QTest::keyClick(m.FileListBox, Qt::Key_Return);
+  EXPECT_EQ(m.fullimage->Picture().Bitmap().Width(), 40);
+  EXPECT_EQ(m.GetBitmapFileName(), "c:\\logo.bmp");
+  EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
 TEST_F(MainWindow, TypingInTheFolderListSelectsTheFolderOfThatName) {
   ShowMainWindow();
   for (const char* folder : {"apple", "Banana", "berry", "cherry"}) MakeFolder(folder);

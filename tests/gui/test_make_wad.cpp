@@ -1,19 +1,21 @@
 // "&Make WAD" through the main window's button: the checks and their warning boxes, the
-// stored 256-colour picture with its blue marker, the status bar and the log, a second
-// build, and "&Resize" after a build. This test program's folder holds no batch
-// interpreter, so the batch file is written but nothing runs it.
+// stored 256-colour picture with its blue marker, the status bar, the log and the result
+// box, a second build, and "&Resize" after a build. This test program's folder holds no
+// batch interpreter, so the batch file is written but nothing runs it: every result box
+// here says so, in a warning box.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
 #include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
 #include "colour/palette_record.h"
 #include "imaging/dib_graphic.h"
 #include "platform/gdi.h"
@@ -49,14 +51,7 @@ class MakeWadButton : public ProgramWindows {
     LoadFile("c:\\pics", name);
   }
 
-  // Confirms the game folder in the locator, as a user would.
-  void Locate() {
-    Mainform->locatebutton->click();
-    ASSERT_TRUE(Locateform->Visible());
-    ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-    Locateform->Button1->click();
-    ASSERT_TRUE(Mainform->GetGameDirLocated());
-  }
+  void Locate() { LocateGame("c:\\Half Life"); }
 
   TDibGraphic* WorkingRaster() const {
     return dynamic_cast<TDibGraphic*>(Mainform->tempimage->Picture().Graphic());
@@ -69,7 +64,9 @@ struct RefusalCase {
   const char* name;
   int width, height;  // 0 x 0: nothing loaded
   bool located;
-  const char* message;
+  std::string message;
+  const char* enteredWidth = nullptr;  // the size entries, when not the picture's size
+  const char* enteredHeight = nullptr;
 };
 
 class MakeWadRefusal : public MakeWadButton, public ::testing::WithParamInterface<RefusalCase> {};
@@ -78,7 +75,12 @@ TEST_P(MakeWadRefusal, ShowsItsWarningAndChangesNothing) {
   const RefusalCase& c = GetParam();
   if (c.width > 0) LoadPicture(c.width, c.height);
   if (c.located) Locate();
+  if (c.enteredWidth != nullptr) {
+    Mainform->width->setText(c.enteredWidth);
+    Mainform->height->setText(c.enteredHeight);
+  }
   const int logLines = Mainform->log.Count();
+  const QImage shown = Mainform->fullimage->Rendered();
   Mainform->makewadbutton->click();
 
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
@@ -90,7 +92,8 @@ TEST_P(MakeWadRefusal, ShowsItsWarningAndChangesNothing) {
   EXPECT_FALSE(std::filesystem::exists(HostC("mydecal"))) << "nothing was written";
   EXPECT_FALSE(std::filesystem::exists(HostC("lumpy.bat")));
   if (c.width > 0) {
-    EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().Width(), c.width);
+    EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().Width(), c.width) << "not resized";
+    EXPECT_EQ(Mainform->fullimage->Rendered(), shown);
     EXPECT_NE(dynamic_cast<TBitmap*>(Mainform->tempimage->Picture().Graphic()), nullptr);
   }
 }
@@ -100,15 +103,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"nothing_loaded", 0, 0, true, SLoadBitmapFirst},
         RefusalCase{"nothing_loaded_nor_located", 0, 0, false, SLoadBitmapFirst},
-        RefusalCase{"over_the_pixel_budget", 112, 112, true, STooManyPixels},
+        RefusalCase{"over_the_pixel_budget", 112, 112, true,
+                    "Total pixels must not exceed 12288! (112 x 112 = 12544)"},
         RefusalCase{"budget_before_game_folder", 112, 112, false,
-                    STooManyPixels},
-        RefusalCase{"game_folder_not_located", 96, 128, false,
-                    SLocateGameFirst},
-        RefusalCase{"width_above_256", 272, 16, true, SWidthNotSide},
-        RefusalCase{"height_above_256", 16, 272, true, SHeightNotSide},
+                    "Total pixels must not exceed 12288! (112 x 112 = 12544)"},
+        RefusalCase{"game_folder_not_located", 96, 128, false, SLocateGameFirst},
+        RefusalCase{"width_above_256", 272, 16, true,
+                    "Width must be divisible by 16! (272 x 16; the game takes sides of 16, "
+                    "32, ..., 256)"},
+        RefusalCase{"height_above_256", 16, 272, true,
+                    "height must be divisible by 16! (16 x 272; the game takes sides of 16, "
+                    "32, ..., 256)"},
         RefusalCase{"width_checked_before_height", 100, 100, true,
-                    SWidthNotSide}),
+                    "Width must be divisible by 16! (100 x 100; the game takes sides of 16, "
+                    "32, ..., 256)"},
+        // The entered size is the size built, and is checked before the picture is
+        // resized to it.
+        RefusalCase{"entered_size_over_the_budget", 200, 150, true,
+                    "Total pixels must not exceed 12288! (112 x 112 = 12544)", "112", "112"},
+        RefusalCase{"entered_size_not_of_sides", 96, 128, true,
+                    "Width must be divisible by 16! (100 x 100; the game takes sides of 16, "
+                    "32, ..., 256)",
+                    "100", "100"},
+        RefusalCase{"entered_huge_size", 96, 128, true,
+                    "Total pixels must not exceed 12288! (99999 x 99999 = 9999800001)", "99999",
+                    "99999"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // ---- A build -----------------------------------------------------------------------------
@@ -118,8 +137,7 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   Locate();
   Mainform->cs->setChecked(false);  // a first run ticks Counter-Strike
   Mainform->ClassicColours1->trigger();
-  Mainform->makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  const RecordedBox result = MakeWad();
 
   // The stored picture: 8 bits, the 256 entries of the halftone palette, pixel (1, 1)
   // the palette's pure blue.
@@ -166,7 +184,13 @@ TEST_F(MakeWadButton, BuildsTheHalftonePictureWithItsBlueMarker) {
   EXPECT_EQ(Mainform->log[n - 3], "No WAD was kept: no destination box is ticked.");
   EXPECT_EQ(Mainform->log[n - 2], "The batch file did not run to its end.");
   EXPECT_EQ(Mainform->log[n - 1], "");
-  EXPECT_EQ(Mainform->buildlabel->text(), "No WAD was kept: no destination box is ticked.");
+  EXPECT_EQ(Mainform->buildlabel->text(), "nothing kept: no box ticked");
+  EXPECT_EQ(Mainform->buildlabel->toolTip(), "No WAD was kept: no destination box is ticked.");
+  // Nothing kept: the whole result in a warning box.
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
+  EXPECT_EQ(result.text,
+            "No WAD was kept: no destination box is ticked.\n"
+            "The batch file did not run to its end.");
   // The script and the batch file are written; the lists are ready for the next build.
   EXPECT_TRUE(std::filesystem::exists(HostC("mydecal\\pldecal.ls")));
   EXPECT_TRUE(std::filesystem::exists(HostC("lumpy.bat")));
@@ -182,20 +206,22 @@ TEST_F(MakeWadButton, BuildSectionNamesTheDestinationOfTheCheckedBoxes) {
   Locate();
   Mainform->cs->setChecked(false);
   Mainform->tfc->click();
-  Mainform->makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty());
+  const RecordedBox result = MakeWad();
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
+  EXPECT_TRUE(result.text.starts_with("not made tfc/pldecal.wad: the folder ")) << result.text;
   const int n = Mainform->log.Count();
   EXPECT_EQ(Mainform->log[n - 7], "Script Header: $DEST    \"c:\\Half Life\\tfc\\pldecal.wad\"");
   EXPECT_EQ(Mainform->log[n - 6], "HL Directory : c:\\Half Life");
-  EXPECT_TRUE(Mainform->buildlabel->text().startsWith("not made tfc/pldecal.wad: the folder "))
-      << Mainform->buildlabel->text().toStdString();
+  EXPECT_EQ(Mainform->buildlabel->text(), "made 0 of 1 logo files");
+  EXPECT_TRUE(Mainform->buildlabel->toolTip().startsWith("not made tfc/pldecal.wad: the folder "))
+      << Mainform->buildlabel->toolTip().toStdString();
 }
 
-// In classic colours, the second build saves the 8-bit result of the first, which the
-// reader hands back as a 256-colour raster image of the halftone palette; the colour reduction leaves a
-// picture already in that format as it is. A build from the loaded 24-bit picture
-// ends with a chosen palette instead.
-TEST_F(MakeWadButton, SecondBuildWithoutANewLoadStartsFromTheFirstResult) {
+// A second build, without a new load, starts from the picture again, not from the first
+// build's result: in classic colours the result is already an 8-bit halftone picture,
+// which the reduction would leave as it is; from the loaded 24-bit picture it ends with
+// a chosen palette, and the same file.
+TEST_F(MakeWadButton, ASecondBuildStartsFromThePictureNotFromTheFirstResult) {
   LoadPicture(96, 128);
   Locate();
   Mainform->ClassicColours1->trigger();
@@ -210,42 +236,33 @@ TEST_F(MakeWadButton, SecondBuildWithoutANewLoadStartsFromTheFirstResult) {
     }
     return true;
   };
-  Mainform->makewadbutton->click();
+  MakeWad();
   ASSERT_NE(WorkingRaster(), nullptr);
   EXPECT_FALSE(halftoneRaster()) << "the first build reduces the loaded picture";
   const std::string first = ReadFileBytes(HostC("mydecal\\{new.bmp"));
 
-  Mainform->makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty());
+  MakeWad();
   ASSERT_NE(WorkingRaster(), nullptr);
-  EXPECT_TRUE(halftoneRaster()) << "the second build starts from the 8-bit result";
+  EXPECT_FALSE(halftoneRaster()) << "so does the second";
   EXPECT_EQ(ReadFileBytes(HostC("mydecal\\{new.bmp")), first);
 }
 
-// The colour that the 8-bit main picture holds for a colour written to it.
-TColor HalftoneNearest(Rgb c) {
-  TBitmap one;
-  one.SetPixelFormat(TPixelFormat::pf24bit);
-  one.SetWidth(1);
-  one.SetHeight(1);
-  one.Canvas().SetPixel(0, 0, RGBColor(c.r, c.g, c.b));
-  one.SetPixelFormat(TPixelFormat::pf8bit);
-  return one.Canvas().Pixel(0, 0);
-}
-
 // After a build the working picture holds the build's raster image; "&Resize" still
-// samples the picture as it was loaded. The main picture is 8-bit after the build, so
-// the enlarged one-colour picture shows that colour's halftone match everywhere; the
-// build's result, with its blue marker, would show bluish pixels near the top left.
+// samples the picture as it was loaded, into the picture to build (24 bits, as loaded),
+// not into the build's 8-bit result: the enlarged one-colour picture is that colour
+// everywhere; the build's result, with its blue marker, would show bluish pixels near
+// the top left.
 TEST_F(MakeWadButton, ResizeAfterABuildStillWorksFromTheLoadedPicture) {
   const Rgb teal{10, 200, 90};
   LoadPicture(48, 64, [&](int, int) { return teal; });
   Locate();
   Mainform->ClassicColours1->trigger();
-  Mainform->makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty());
+  MakeWad();
   ASSERT_NE(WorkingRaster(), nullptr);
+  ASSERT_EQ(Mainform->fullimage->Picture().Bitmap().PixelFormat(), TPixelFormat::pf8bit)
+      << "the result shows";
 
+  dialogs_.boxes.clear();
   Mainform->widthcombo->setCurrentIndex(5);  // 96
   emit Mainform->widthcombo->activated(5);
   Mainform->heightcombo->setCurrentIndex(7);  // 128
@@ -255,20 +272,22 @@ TEST_F(MakeWadButton, ResizeAfterABuildStillWorksFromTheLoadedPicture) {
   TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
   EXPECT_EQ(shown.Width(), 96);
   EXPECT_EQ(shown.Height(), 128);
-  const TColor expected = HalftoneNearest(teal);
+  EXPECT_EQ(shown.PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_FALSE(Mainform->ShowsBuiltLogo());
+  const TColor expected = RGBColor(teal.r, teal.g, teal.b);
   for (int xy = 0; xy < 6; ++xy) EXPECT_EQ(shown.Canvas().Pixel(xy, xy), expected) << xy;
   EXPECT_EQ(shown.Canvas().Pixel(48, 64), expected);
 
   // And a new build from the resized picture goes through.
-  Mainform->makewadbutton->click();
-  EXPECT_TRUE(dialogs_.boxes.empty());
+  MakeWad();
   EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().Width(), 96);
 }
 
 TEST_F(MakeWadButton, ANewLoadAfterABuildIsWhatResizeUses) {
   LoadPicture(48, 64, [](int, int) { return Rgb{10, 200, 90}; });
   Locate();
-  Mainform->makewadbutton->click();
+  MakeWad();
+  dialogs_.boxes.clear();
   LoadPicture(32, 32, [](int, int) { return Rgb{200, 30, 60}; }, "second.bmp");
   Mainform->widthcombo->setCurrentIndex(3);  // 64
   emit Mainform->widthcombo->activated(3);
@@ -277,6 +296,34 @@ TEST_F(MakeWadButton, ANewLoadAfterABuildIsWhatResizeUses) {
   TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
   EXPECT_EQ(shown.Width(), 64);
   EXPECT_EQ(shown.Canvas().Pixel(20, 20), RGBColor(200, 30, 60)) << "loaded as 24 bits";
+}
+
+// A player's first build: a large picture loaded, the best size entered, Make WAD
+// without Resize: the build resizes to the entered size with the chosen filter and fit
+// (logged and shown as a resize), and builds that.
+TEST_F(MakeWadButton, AnEnteredSizeIsResizedToBeforeTheBuild) {
+  LoadPicture(200, 150);
+  Locate();
+  Mainform->r6->click();
+  Mainform->bestsizebutton->click();
+  ASSERT_EQ(Mainform->width->text(), "128");
+  ASSERT_EQ(Mainform->height->text(), "96");
+  EXPECT_EQ(Mainform->Label7->Color(), QColor(0, 128, 0));
+  MakeWad();
+  const std::string bmp = ReadFileBytes(HostC("mydecal\\{new.bmp"));
+  ASSERT_GE(bmp.size(), 54u);
+  EXPECT_EQ(le::Read32(bmp, 18), 128u);
+  EXPECT_EQ(le::Read32(bmp, 22), 96u);
+  EXPECT_EQ(Mainform->Label9->text(), "Lanczos3filter");
+  EXPECT_EQ(Mainform->PictureToBuild().Width(), 128);
+  const std::vector<std::string> lines = Mainform->log.Lines();
+  const auto resized = std::find(lines.begin(), lines.end(), "[LOGO Information]");
+  ASSERT_NE(resized, lines.end());
+  EXPECT_EQ(*(resized + 1), "Selected filter: Lanczos3");
+  EXPECT_EQ(*(resized + 2), "New width      : 128");
+  EXPECT_LT(resized - lines.begin(),
+            std::find(lines.begin(), lines.end(), "[Script information]") - lines.begin())
+      << "the resize comes before the build";
 }
 
 // ---- The colours ---------------------------------------------------------------------------
@@ -299,8 +346,7 @@ TEST_F(MakeWadButton, KeepsTheReducedColoursByDefaultAndShowsWhatGoesIntoTheWad)
     choice->trigger();
     LoadPicture(96, 128);
     Locate();
-    Mainform->makewadbutton->click();
-    ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+    MakeWad();
 
     const std::string bmp = ReadFileBytes(HostC("mydecal\\{new.bmp"));
     ASSERT_GE(bmp.size(), 54u + 1024u + 96u * 128u);
@@ -326,6 +372,45 @@ TEST_F(MakeWadButton, KeepsTheReducedColoursByDefaultAndShowsWhatGoesIntoTheWad)
   }
 }
 
+// A one-colour logo shows as it will look as soon as it is chosen: the full view holds
+// the tint with the picture's levels as opacity, before and after the build, while the
+// build is made from the picture; colours again show the picture.
+TEST_F(MakeWadButton, AOneColourChoiceShowsTheLogosLookInTheFullView) {
+  LoadPicture(32, 48);
+  Locate();
+  const auto expectLook = [this](LogoTint tint) {
+    const TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
+    ASSERT_EQ(shown.PixelFormat(), TPixelFormat::pf32bit);
+    ASSERT_EQ(shown.AlphaFormat(), TAlphaFormat::afDefined);
+    ASSERT_EQ(shown.Width(), 32);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const uint8_t* p = shown.ScanLine(y) + 4 * x;
+        const Rgb c = Colourful(x, y);
+        ASSERT_EQ((Rgb{p[2], p[1], p[0]}), (Rgb{tint.red, tint.green, tint.blue})) << x << "," << y;
+        ASSERT_EQ(p[3], BrightnessLevel(c.r, c.g, c.b)) << x << "," << y;
+      }
+  };
+  Mainform->TintItems[2]->trigger();  // blue
+  expectLook(kMenuTints[2].tint);
+  EXPECT_EQ(Mainform->PictureToBuild().PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(Mainform->PictureToBuild().Canvas().Pixel(5, 7),
+            RGBColor(Colourful(5, 7).r, Colourful(5, 7).g, Colourful(5, 7).b));
+
+  MakeWad();
+  EXPECT_TRUE(Mainform->ShowsBuiltLogo());
+  expectLook(kMenuTints[2].tint);
+  const PALETTEENTRY tint = Mainform->BuiltLogo().palette.palPalEntry[255];
+  EXPECT_EQ((Rgb{tint.peRed, tint.peGreen, tint.peBlue}), (Rgb{0, 60, 255}));
+
+  Mainform->ReducedColours1->trigger();
+  EXPECT_FALSE(Mainform->ShowsBuiltLogo());
+  TBitmap& shown = Mainform->fullimage->Picture().Bitmap();
+  EXPECT_EQ(shown.PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(shown.Canvas().Pixel(5, 7),
+            RGBColor(Colourful(5, 7).r, Colourful(5, 7).g, Colourful(5, 7).b));
+}
+
 // A picture painted mostly in pure blue would vanish in the game: a warning box and the
 // log say so, and the build goes on.
 TEST_F(MakeWadButton, ManySeeThroughPixelsAreWarnedOf) {
@@ -333,12 +418,11 @@ TEST_F(MakeWadButton, ManySeeThroughPixelsAreWarnedOf) {
     return x >= 8 && x < 24 && y >= 8 && y < 24 ? Rgb{240, 200, 20} : Rgb{0, 0, 255};
   });
   Locate();
-  Mainform->makewadbutton->click();
+  const RecordedBox result = MakeWad();
   const std::string warning =
       "767 of 1023 pixels (75.0 %) are at or near pure blue and will be see-through in the game.";
-  ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
-  EXPECT_EQ(dialogs_.boxes[0].text, warning);
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
+  EXPECT_TRUE(result.text.starts_with(warning + "\n")) << result.text;
   EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Idle");
   const std::vector<std::string> lines = Mainform->log.Lines();
   const auto at = std::find(lines.begin(), lines.end(), "[Warning]");
@@ -347,20 +431,29 @@ TEST_F(MakeWadButton, ManySeeThroughPixelsAreWarnedOf) {
   EXPECT_EQ(*(at + 2), "");
 }
 
-// A failure in a step is shown by the error display; the state panel keeps "Making
-// WAD...", and the lists are clean for the next build.
-TEST_F(MakeWadButton, FailedSaveIsShownAndLeavesTheStatePanelAsItWas) {
+// A failure in a step is shown by the error display; the state panel is idle again,
+// the picture to build shows again, and the lists are clean for the next build.
+TEST_F(MakeWadButton, AFailedStepLeavesTheStatePanelAndThePictureAsTheyWere) {
   LoadPicture(16, 16);
   Locate();
+  const QImage shown = Mainform->fullimage->Rendered();
   WriteFileBytes(HostC("mydecal"), {1});  // a file where the working folder belongs
   Mainform->makewadbutton->click();
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
   EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Error);
   EXPECT_EQ(dialogs_.boxes[0].title, "Vexilo");
   EXPECT_TRUE(dialogs_.boxes[0].text.starts_with("Cannot create file")) << dialogs_.boxes[0].text;
-  EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Making WAD...");
+  EXPECT_EQ(Mainform->StatusBar->PanelText(spState), "Idle");
   EXPECT_EQ(Mainform->StatusBar->PanelText(spTime), "Time:");
   EXPECT_EQ(Mainform->script.Count(), 3);
+  EXPECT_FALSE(Mainform->ShowsBuiltLogo());
+  EXPECT_EQ(Mainform->fullimage->Picture().Bitmap().PixelFormat(), TPixelFormat::pf24bit);
+  EXPECT_EQ(Mainform->fullimage->Rendered(), shown);
+
+  // Once the folder can be made, the next build goes through from the same picture.
+  std::filesystem::remove(HostC("mydecal"));
+  MakeWad();
+  EXPECT_TRUE(Mainform->ShowsBuiltLogo());
 }
 
 // The edition: found from the located folder or chosen in the Game menu; it names the
@@ -374,7 +467,8 @@ TEST_F(MakeWadButton, TheEditionDecidesTheBudgetAndTheFile) {
   Locate();
   m.makewadbutton->click();
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].text, STooManyPixels);
+  EXPECT_EQ(dialogs_.boxes[0].text, "Total pixels must not exceed 12288! (112 x 128 = 14336)");
+  dialogs_.boxes.clear();
 
   // The native program makes the folder the Steam edition.
   WriteFileBytes(HostC("Half Life\\hl_linux"), {1});
@@ -384,8 +478,7 @@ TEST_F(MakeWadButton, TheEditionDecidesTheBudgetAndTheFile) {
   m.cs->setChecked(true);
   m.hl->click();
   MakeFolder("Half Life\\cstrike");
-  m.makewadbutton->click();
-  EXPECT_EQ(dialogs_.boxes.size(), 1u) << dialogs_.boxes.back().text;
+  MakeWad();
   EXPECT_TRUE(ReadFileBytes(HostC("mydecal\\pldecal.ls")).starts_with(
       "$DEST    \"c:\\Half Life\\cstrike\\tempdecal.wad\"\r\n"));
   EXPECT_NE(ReadFileBytes(HostC("lumpy.bat"))
@@ -410,11 +503,9 @@ TEST_F(MakeWadButton, AFileThatHidesTheLogoIsNamedInAWarning) {
   LoadPicture(64, 64);
   Locate();
   m.cs->setChecked(true);
-  m.makewadbutton->click();
-  ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].kind, RecordedBox::Kind::Warning);
-  EXPECT_NE(dialogs_.boxes[0].text.find("cstrike_german/tempdecal.wad"), std::string::npos)
-      << dialogs_.boxes[0].text;
+  const RecordedBox result = MakeWad();
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
+  EXPECT_NE(result.text.find("cstrike_german/tempdecal.wad"), std::string::npos) << result.text;
 }
 
 }  // namespace

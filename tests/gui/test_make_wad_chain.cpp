@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
 #include "platform/system.h"
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"
@@ -108,14 +107,11 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
   ShowMainWindow();
   TMainform& m = *Mainform;
   LoadFile("c:\\pics", "logo.bmp");
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Half Life");
   m.cs->setChecked(c.cs);  // a first run has it ticked
   if (c.tfc) m.tfc->click();
   if (c.save) m.save->click();
-  m.makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  const RecordedBox result = MakeWad();
   ASSERT_TRUE(BatchFileFinished()) << "c:\\lumpy.bat is still there";
 
   for (const std::string& wad : c.wads) ExpectWadOfThePicture(HostC(wad), m.fullimage->Picture().Bitmap());
@@ -148,10 +144,29 @@ TEST_P(MakeWadChain, PutsTheWadWhereTheBoxesSayAndClearsTheWorkingFolder) {
   if (c.save) {
     EXPECT_TRUE(made.back().ends_with(" in " + HostC(kSaved))) << "the saved folder's host path";
   }
+  // The info panel's row counts the files; its tip holds the lines.
+  const std::string summary = m.buildlabel->text().toStdString();
   if (c.wads.empty())
-    EXPECT_EQ(m.buildlabel->text(), "No WAD was kept: no destination box is ticked.");
+    EXPECT_EQ(summary, "nothing kept: no box ticked");
+  else if (c.wads.size() == 1)
+    EXPECT_EQ(summary, "made " + made[0].substr(5, made[0].find(" (") - 5));
   else
-    EXPECT_TRUE(m.buildlabel->text().startsWith("made ")) << m.buildlabel->text().toStdString();
+    EXPECT_EQ(summary, "made " + std::to_string(c.wads.size()) + " logo files");
+  for (const std::string& line : made)
+    EXPECT_TRUE(m.buildlabel->toolTip().contains(QString::fromStdString(line)));
+
+  // The result box holds every line of the result: a warning box when nothing was kept,
+  // else an information box naming each file made with its full folder.
+  EXPECT_EQ(result.kind, c.wads.empty() ? RecordedBox::Kind::Warning
+                                        : RecordedBox::Kind::Information);
+  for (const std::string& line : made) EXPECT_NE(result.text.find(line), std::string::npos);
+  EXPECT_EQ(made.empty(), result.text == "No WAD was kept: no destination box is ticked.");
+  if (c.cs) {
+    EXPECT_NE(result.text.find("made cstrike/pldecal.wad (96 x 128, colour) in " +
+                               HostC("Half Life/cstrike")),
+              std::string::npos)
+        << result.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryChoice, MakeWadChain, ::testing::ValuesIn(kChain),
@@ -168,14 +183,12 @@ TEST_F(MakeWadChain, WindowAndTerminalWriteTheSameLogoIntoAnotherGame) {
   ShowMainWindow();
   TMainform& m = *Mainform;
   LoadFile("c:\\pics", "logo.bmp");
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Steam Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Steam Half Life");
   m.cs->setChecked(false);
   ASSERT_EQ(m.othergames->count(), 1);
   m.othergames->item(0)->setCheckState(Qt::Checked);
-  m.makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+  const RecordedBox result = MakeWad();
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Information) << result.text;
   ASSERT_TRUE(BatchFileFinished());
   const std::string window = ReadFileBytes(wad);
   ASSERT_FALSE(window.empty());
@@ -191,6 +204,33 @@ TEST_F(MakeWadChain, WindowAndTerminalWriteTheSameLogoIntoAnotherGame) {
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_NE(r.out.find("made dod/tempdecal.wad (96 x 128, colour)"), std::string::npos) << r.out;
   EXPECT_TRUE(ReadFileBytes(wad) == window) << "the logo files differ";
+}
+
+// The Steam edition: the result box names the file made with its folder, the backup of
+// the player's own logo and where it went, and that the file is kept from the game's
+// options menu; every line of the result is there.
+TEST_F(MakeWadChain, TheResultBoxNamesTheFileTheBackupAndTheProtection) {
+  WriteFileBytes(HostC("Half Life\\hl_linux"), {1});
+  WriteFileBytes(HostC("Half Life\\cstrike\\tempdecal.wad"), {'o', 'w', 'n'});
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  LoadFile("c:\\pics", "logo.bmp");
+  LocateGame("c:\\Half Life");
+  m.cs->setChecked(true);
+  const RecordedBox result = MakeWad();
+  ASSERT_TRUE(BatchFileFinished());
+
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Information);
+  const std::string backups = driveC_ + "/data/vexilo/backups";
+  ASSERT_TRUE(fs::is_directory(backups));
+  const std::string backup = fs::directory_iterator(backups)->path().string();
+  const std::string folder = HostC("Half Life/cstrike");
+  EXPECT_EQ(result.text,
+            "Your old cstrike/tempdecal.wad is kept as " + backup + "\n"
+            "made cstrike/tempdecal.wad (96 x 128, colour) in " + folder + "\n"
+            "cstrike/tempdecal.wad is read-only, so that the game's options menu does not "
+            "write over it");
+  EXPECT_EQ(ReadFileBytes(backup), "own");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The window and vexilo-make run one and the same code: the same picture, size, filter,
-// boxes and game folder give the same "{new.bmp", lump script and batch file, byte for
-// byte, whichever of the two made them.
+// colours, boxes and game folder give the same "{new.bmp", lump script and batch file,
+// byte for byte, whichever of the two made them, however often the window built before
+// and whatever it was set to then.
+#include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -9,10 +12,10 @@
 #include <filesystem>
 
 #include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
 #include "platform/system.h"
 #include "platform/ui/filectrls.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/bitmap_helpers.h"
 #include "tests/support/process.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +35,14 @@ struct BuildFiles {
 
 class OneCode : public ProgramWindows {
  protected:
+  // The terminal tool, copied beside this test so that its program folder (named in the
+  // batch file) is the window's, where no interpreter starts the batch file.
+  static std::string TerminalTool() {
+    const std::string tool = fs::path(ProgramFileHostPath()).parent_path() / "vexilo-make";
+    fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", tool,
+                  fs::copy_options::overwrite_existing);
+    return tool;
+  }
   BuildFiles TakeFiles() {
     BuildFiles files{ReadFileBytes(HostC("mydecal\\{new.bmp")),
                      ReadFileBytes(HostC("mydecal\\pldecal.ls")), ReadFileBytes(HostC("lumpy.bat"))};
@@ -41,14 +52,32 @@ class OneCode : public ProgramWindows {
   }
 };
 
-TEST_F(OneCode, WindowAndTerminalWriteTheSameFiles) {
+TEST_F(OneCode, EveryWindowBuildWritesWhatAFreshTerminalBuildWrites) {
   MakeFolder("Half Life\\cstrike");
   WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
   MakeFolder("pics");
   WriteBmp("pics\\scene.bmp", Bmp24(200, 150, Scene));
 
-  // The window: load, resize to 96 x 128 with Mitchell, locate, tick two boxes, build.
-  // This program's folder holds no batch interpreter, so the files stay for the check.
+  const std::string tool = TerminalTool();
+  const auto terminalBuild = [&](std::vector<std::string> options) {
+    std::vector<std::string> args{"build", HostC("pics\\scene.bmp"), "--game",
+                                  HostC("Half Life"), "--cs", "--save"};
+    args.insert(args.end(), options.begin(), options.end());
+    const ProcessResult r = RunProcess(tool, args,
+                                       {"VEXILO_DRIVE_C=" + driveC_, "HOME=" + driveC_ + "/home",
+                                        "XDG_DATA_HOME=" + driveC_ + "/data"});
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    return TakeFiles();
+  };
+  const auto expectSame = [](const BuildFiles& window, const BuildFiles& terminal) {
+    ASSERT_FALSE(window.picture.empty());
+    EXPECT_TRUE(window.picture == terminal.picture) << "{new.bmp differs";
+    EXPECT_EQ(window.script, terminal.script);
+    EXPECT_EQ(window.batch, terminal.batch);
+  };
+
+  // The window: load, resize to 96 x 128 with Mitchell, locate, tick two boxes. This
+  // program's folder holds no batch interpreter, so the files stay for the check.
   ShowMainWindow();
   TMainform& m = *Mainform;
   LoadFile("c:\\pics", "scene.bmp");
@@ -56,33 +85,82 @@ TEST_F(OneCode, WindowAndTerminalWriteTheSameFiles) {
   m.height->setText("128");
   m.r7->click();
   m.resizebutton->click();
-  m.locatebutton->click();
-  ASSERT_TRUE(Locateform->DirectoryListBox1->SetDirectory("c:\\Half Life"));
-  Locateform->Button1->click();
+  LocateGame("c:\\Half Life");
   m.cs->setChecked(true);
   m.save->click();
-  m.makewadbutton->click();
-  ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
-  const BuildFiles window = TakeFiles();
-  ASSERT_FALSE(window.picture.empty());
 
-  // The terminal tool, copied beside this test so that its program folder (named in the
-  // batch file) is the window's, where no interpreter starts the batch file.
-  const std::string tool = fs::path(ProgramFileHostPath()).parent_path() / "vexilo-make";
-  fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", tool,
-                fs::copy_options::overwrite_existing);
+  // Build after build, with the Colours menu changed between them: each one is made
+  // from the picture, never from the build before it.
+  const std::vector<std::string> resized{"--size", "96x128", "--filter", "mitchell"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.begin(), resized.begin(), resized.end());
+    return more;
+  };
+  const struct {
+    const char* name;
+    QAction* item;  // checked before the build; nullptr: as it is
+    std::vector<std::string> options;
+  } builds[] = {
+      {"first build", nullptr, with({})},
+      {"the same again", nullptr, with({})},
+      {"one colour", m.TintItems[0], with({"--kind", "mono", "--tint", "ff7818"})},
+      {"back to colours", m.ReducedColours1, with({})},
+      {"classic colours", m.ClassicColours1, with({"--colours", "classic"})},
+      {"best palette", m.BestPalette1, with({"--colours", "best"})},
+      {"best palette again", nullptr, with({"--colours", "best"})},
+  };
+  for (const auto& build : builds) {
+    SCOPED_TRACE(build.name);
+    if (build.item != nullptr) build.item->trigger();
+    MakeWad();
+    const BuildFiles window = TakeFiles();
+    expectSame(window, terminalBuild(build.options));
+  }
+
+  // A size entered without "&Resize": the build resizes to it with the chosen filter
+  // first, as the terminal does with --size.
+  m.ReducedColours1->trigger();
+  LoadFile("c:\\pics", "scene.bmp");
+  m.r6->click();
+  m.width->setText("64");
+  m.height->setText("48");
+  MakeWad();
+  EXPECT_EQ(m.Label9->text(), "Lanczos3filter") << "resized as Resize does";
+  const BuildFiles window = TakeFiles();
+  expectSame(window, terminalBuild({"--size", "64x48", "--filter", "lanczos3"}));
+}
+
+// A JPEG that a size lets be read at a reduced scale: vexilo-make reads it so for the
+// resize, and the window's resize samples the file read the same way, so both build the
+// same logo (here 203 x 149 read at a quarter for 16 x 16).
+TEST_F(OneCode, AJpegIsResizedFromTheScaleTheTerminalReadsItAt) {
+  MakeFolder("Half Life\\cstrike");
+  WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
+  MakeFolder("pics");
+  fs::copy_file(TestData("pictures/jpeg/scaling.jpg"), HostC("pics/scaling.jpg"));
+  const std::string tool = TerminalTool();
+
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  LoadFile("c:\\pics", "scaling.jpg");
+  LocateGame("c:\\Half Life");
+  m.cs->click();
+  m.width->setText("16");
+  m.height->setText("16");
+  MakeWad();
+  const BuildFiles window = TakeFiles();
+
   const ProcessResult r = RunProcess(
-      tool,
-      {"build", HostC("pics\\scene.bmp"), "--game", HostC("Half Life"), "--size", "96x128",
-       "--filter", "mitchell", "--cs", "--save"},
+      tool, {"build", HostC("pics/scaling.jpg"), "--game", HostC("Half Life"), "--size", "16x16",
+             "--cs"},
       {"VEXILO_DRIVE_C=" + driveC_, "HOME=" + driveC_ + "/home",
        "XDG_DATA_HOME=" + driveC_ + "/data"});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   const BuildFiles terminal = TakeFiles();
-
+  ASSERT_FALSE(window.picture.empty());
   EXPECT_TRUE(window.picture == terminal.picture) << "{new.bmp differs";
-  EXPECT_EQ(window.script, terminal.script);
-  EXPECT_EQ(window.batch, terminal.batch);
+  EXPECT_EQ(m.width->text(), "16");
+
 }
 
 }  // namespace

@@ -128,15 +128,20 @@ TEST_F(OtherGames, ABuildIntoAnotherGameWarnsAndReportsAsForCounterStrike) {
   Locate();
   m.cs->setChecked(false);
   Tick("dod");
-  m.makewadbutton->click();
-  ASSERT_EQ(dialogs_.boxes.size(), 2u);
+  // One warning box holds the build's whole result, the warnings among it.
+  const RecordedBox result = MakeWad();
+  EXPECT_EQ(result.kind, RecordedBox::Kind::Warning);
   const std::string dod = HostC("Half Life\\dod");
-  EXPECT_EQ(dialogs_.boxes[0].text,
-            FindingText(SetupFinding::HiddenBy, {.logo = "dod/tempdecal.wad",
-                                                 .file = HostC("Half Life\\dod_german\\tempdecal.wad")}));
-  EXPECT_EQ(dialogs_.boxes[1].text,
-            FindingText(SetupFinding::ReplacedByXash,
-                        {.logo = "dod/tempdecal.wad", .file = dod + "/logos/remapped.png"}));
+  EXPECT_NE(result.text.find(FindingText(
+                SetupFinding::HiddenBy, {.logo = "dod/tempdecal.wad",
+                                         .file = HostC("Half Life\\dod_german\\tempdecal.wad")})),
+            std::string::npos)
+      << result.text;
+  EXPECT_NE(result.text.find(FindingText(SetupFinding::ReplacedByXash,
+                                         {.logo = "dod/tempdecal.wad",
+                                          .file = dod + "/logos/remapped.png"})),
+            std::string::npos)
+      << result.text;
   EXPECT_TRUE(ReadFileBytes(HostC("mydecal\\pldecal.ls"))
                   .starts_with("$DEST    \"c:\\Half Life\\dod\\tempdecal.wad\"\r\n"));
   // The build's result in the activity log ends with the setup check of the game.

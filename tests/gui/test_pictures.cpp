@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 
@@ -20,6 +21,8 @@
 #include "platform/ui/image.h"
 #include "tests/gui/gui_support.h"
 #include "tests/support/bitmap_helpers.h"
+#include "tests/support/png_writer.h"
+#include "picture_formats/picture_files.h"
 
 namespace fs = std::filesystem;
 
@@ -27,6 +30,16 @@ namespace {
 
 class WindowPictures : public ProgramWindows {
  protected:
+  // The main window holds the picture file as read whole, and says nothing.
+  void ExpectLoaded(const std::string& hostPath) {
+    ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+    TBitmap whole;
+    LoadPictureFile(hostPath, whole);
+    EXPECT_EQ(Mainform->width->text().toInt(), whole.Width());
+    EXPECT_EQ(Mainform->height->text().toInt(), whole.Height());
+    EXPECT_EQ(StoredRows(Mainform->fullimage->Picture().Bitmap()), StoredRows(whole));
+  }
+
   // A copy of a test picture on drive c:, in folder "pictures".
   std::string CopyPicture(const std::string& testPicture, const std::string& name) {
     MakeFolder("pictures");
@@ -60,12 +73,92 @@ TEST_F(WindowPictures, ADroppedPictureIsLoadedWithItsTransparency) {
   EXPECT_EQ(m.width->text(), "24");
   EXPECT_EQ(m.imagesize->text(), "Size: 24 x 16");
 
-  // A file Vexilo does not read is refused with a message, and nothing changes.
-  WriteFileBytes(HostC("pictures\\notes.txt"), {'h', 'i'});
-  Drop(HostC("pictures\\notes.txt"));
-  ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_NE(dialogs_.boxes[0].text.find("reads BMP, PNG, JPEG, GIF and WebP"), std::string::npos);
-  EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(png));
+  // A file Vexilo does not read is refused in one box, and nothing changes: not the
+  // picture, not the folder the lists show (here another one than the dropped file's).
+  MakeFolder("elsewhere");
+  WriteFileBytes(HostC("elsewhere\\notes.txt"), {'h', 'i'});
+  WriteFileBytes(HostC("elsewhere\\text.png"), {'h', 'i'});
+  const struct {
+    const char* name;
+    RecordedBox::Kind kind;
+    const char* says;
+  } refused[] = {
+      {"notes.txt", RecordedBox::Kind::Warning, "reads BMP, PNG, JPEG, GIF and WebP"},
+      {"text.png", RecordedBox::Kind::Error, "PNG image is not valid"},
+  };
+  for (const auto& file : refused) {
+    SCOPED_TRACE(file.name);
+    dialogs_.boxes.clear();
+    Drop(HostC(std::string("elsewhere\\") + file.name));
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].kind, file.kind);
+    EXPECT_NE(dialogs_.boxes[0].text.find(file.says), std::string::npos) << dialogs_.boxes[0].text;
+    EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(png));
+    EXPECT_EQ(m.DirectoryListBox->Directory(), "c:\\pictures");
+    EXPECT_EQ(m.FileListBox->Item(m.FileListBox->ItemIndex()), "Logo.PNG");
+    EXPECT_EQ(m.fullimage->Picture().Bitmap().Width(), 24);
+  }
+}
+
+// A large picture is previewed from a reduced reading where its format allows (here the
+// first pass of an interlaced PNG), with its own size told; Load reads it whole. A
+// picture read whole for the preview is loaded from there: the same picture.
+TEST_F(WindowPictures, ALargePictureIsPreviewedReducedAndLoadedWhole) {
+  MakeFolder("large");
+  WriteTestPng(HostC("large\\interlaced.png"), 1030, 800, true);
+  WriteTestPng(HostC("large\\plain.png"), 1030, 800, false);
+  TMainform& m = *Mainform;
+  SelectFile("c:\\large", "interlaced.png");
+  EXPECT_EQ(m.imagesize->text(), "Size: 1030 x 800");
+  EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 129) << "the first pass";
+  EXPECT_TRUE(m.previewimage->Stretch());
+  m.loadbitmapbutton->click();
+  ExpectLoaded(HostC("large/interlaced.png"));
+  EXPECT_EQ(m.width->text(), "1030");
+  EXPECT_EQ(m.log[m.log.Count() - 3], "Loaded BMP Width    : 1030");
+
+  LoadFile("c:\\large", "plain.png");
+  EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 1030) << "read whole";
+  ExpectLoaded(HostC("large/plain.png"));
+  EXPECT_EQ(StoredRows(m.tempimage->Picture().Bitmap()),
+            StoredRows(m.fullimage->Picture().Bitmap()));
+}
+
+// A large picture that can only be read whole is read for the preview on a thread of
+// its own: the window answers meanwhile, shows it once read, drops it when another file
+// is chosen first, and Load waits for it rather than reading the file a second time.
+TEST_F(WindowPictures, ALargePictureReadWholeIsReadOnAThreadOfItsOwn) {
+  MakeFolder("large");
+  WriteTestPng(HostC("large\\big.png"), 1500, 800, false);
+  WriteBmp("large\\small.bmp", Bmp24(30, 20, [](int, int) { return Rgb{1, 2, 3}; }));
+  TMainform& m = *Mainform;
+  const auto waitForPreview = [&m] {
+    for (int i = 0; i < 500 && m.imagesize->text() == "Size: reading..."; ++i)
+      QTest::qWait(10);
+  };
+
+  SelectFile("c:\\large", "big.png");
+  EXPECT_EQ(m.imagesize->text(), "Size: reading...");
+  EXPECT_TRUE(m.previewimage->Picture().Bitmap().Empty());
+  waitForPreview();
+  EXPECT_EQ(m.imagesize->text(), "Size: 1500 x 800");
+  EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 1500);
+
+  // Another file chosen before the reading ends: the reading is dropped.
+  SelectFile("c:\\large", "small.bmp");
+  SelectFile("c:\\large", "big.png");
+  SelectFile("c:\\large", "small.bmp");
+  QTest::qWait(50);
+  EXPECT_EQ(m.imagesize->text(), "Size: 30 x 20");
+  EXPECT_EQ(m.previewimage->Picture().Bitmap().Width(), 30);
+
+  // Load while the preview is read: it waits for the reading and takes its picture.
+  SelectFile("c:\\large", "big.png");
+  m.loadbitmapbutton->click();
+  EXPECT_EQ(m.imagesize->text(), "Size: 1500 x 800");
+  ExpectLoaded(HostC("large/big.png"));
+  QTest::qWait(20);
+  EXPECT_TRUE(dialogs_.boxes.empty());
 }
 
 TEST_F(WindowPictures, FileOpenStartsInTheShownFolderAndLoadsTheChoice) {

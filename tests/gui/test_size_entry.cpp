@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QImage>
 #include <QtTest/QTest>
 
 #include "app/unit1_mainform.h"
@@ -134,25 +135,43 @@ TEST_F(SizeEntry, ZeroWidthIsRefusedByResize) {
   EXPECT_EQ(m().StatusBar->PanelText(spState), "Idle");
 }
 
-TEST_F(SizeEntry, EmptyEntryPassesTheZeroCheckAndFailsToConvert) {
-  m().height->clear();
-  m().resizebutton->click();
-  ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].text, "'' is not a valid integer value.");
-  EXPECT_EQ(m().StatusBar->PanelText(spState), "Working...");
-  EXPECT_EQ(m().fullimage->Picture().Bitmap().Height(), 50) << "height failed: picture unchanged";
-  EXPECT_EQ(m().log.Count(), 15);
-}
-
-TEST_F(SizeEntry, BadWidthFailsAfterTheHeightWasSet) {
-  m().height->setText("32");
-  m().width->setText("x");
-  dialogs_.boxes.clear();
-  m().resizebutton->click();
-  ASSERT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].text, "'x' is not a valid integer value.");
-  EXPECT_EQ(m().fullimage->Picture().Bitmap().Height(), 32);
-  EXPECT_EQ(m().fullimage->Picture().Bitmap().Width(), 60);
+// A resize that cannot be done leaves the state panel idle and the picture as it was,
+// shown: entries that are not numbers (the height is converted first) are named in the
+// error display, and a size no picture can have is refused in the warning box before
+// any memory is taken.
+TEST_F(SizeEntry, AFailedResizeLeavesTheStatePanelAndThePicture) {
+  const struct {
+    const char* name;
+    const char* width;
+    const char* height;
+    RecordedBox::Kind kind;
+    std::string text;
+  } cases[] = {
+      {"empty height", "60", "", RecordedBox::Kind::Error, "'' is not a valid integer value."},
+      {"bad width", "x", "32", RecordedBox::Kind::Error, "'x' is not a valid integer value."},
+      {"both bad", "w", "h", RecordedBox::Kind::Error, "'h' is not a valid integer value."},
+      {"five nines", "99999", "99999", RecordedBox::Kind::Warning,
+       ResizeSizeRefusal(99999, 99999)},
+      {"too wide", "65536", "16", RecordedBox::Kind::Warning, ResizeSizeRefusal(65536, 16)},
+      {"negative", "-16", "16", RecordedBox::Kind::Warning, ResizeSizeRefusal(-16, 16)},
+  };
+  const QImage shown = m().fullimage->Rendered();
+  ASSERT_FALSE(shown.isNull());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m().width->setText(c.width);
+    m().height->setText(c.height);
+    dialogs_.boxes.clear();
+    m().resizebutton->click();
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].kind, c.kind);
+    EXPECT_EQ(dialogs_.boxes[0].text, c.text);
+    EXPECT_EQ(m().StatusBar->PanelText(spState), "Idle");
+    EXPECT_EQ(m().fullimage->Picture().Bitmap().Width(), 60);
+    EXPECT_EQ(m().fullimage->Picture().Bitmap().Height(), 50);
+    EXPECT_EQ(m().fullimage->Rendered(), shown);
+    EXPECT_EQ(m().log.Count(), 15) << "no resize logged";
+  }
 }
 
 TEST_F(SizeEntry, ResizeWithSplineNamesItsRow) {

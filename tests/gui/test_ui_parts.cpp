@@ -154,4 +154,43 @@ TEST_F(PictureBox, EmptyPictureShowsNothing) {
   EXPECT_TRUE(box_.Rendered().isNull());
 }
 
+// A see-through picture shrunk or stretched into the box shows each pixel's colour over
+// the checks by that very pixel's opacity: an opaque red square on a see-through black
+// ground shows red, the checks, or red over the checks, and never the black under the
+// see-through part (a fringe along the square's lower and right edges).
+TEST(PictureBoxOverChecks, ShowsNoColourOfTheSeeThroughPart) {
+  for (const QSize boxSize : {QSize(127, 98), QSize(64, 64), QSize(300, 220)}) {
+    SCOPED_TRACE(std::to_string(boxSize.width()) + " x " + std::to_string(boxSize.height()));
+    TImage box(nullptr);
+    box.resize(boxSize);
+    box.SetStretch(true);
+    TBitmap& bitmap = box.Picture().Bitmap();
+    bitmap.SetPixelFormat(TPixelFormat::pf32bit);
+    bitmap.SetWidth(203);
+    bitmap.SetHeight(151);
+    for (int y = 0; y < 151; ++y) {
+      uint8_t* row = bitmap.ScanLine(y);
+      for (int x = 0; x < 203; ++x, row += 4) {
+        const bool inside = x >= 50 && x < 121 && y >= 40 && y < 97;
+        row[0] = row[1] = 0;
+        row[2] = inside ? 255 : 0;
+        row[3] = inside ? 255 : 0;
+      }
+    }
+    bitmap.SetAlphaFormat(TAlphaFormat::afDefined);
+    box.Repaint();
+    const QImage shown = box.Rendered();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QRgb p = shown.pixel(x, y);
+        const bool check = qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) &&
+                           (qRed(p) == 255 || qRed(p) == 204);
+        red += p == qRgb(255, 0, 0);
+        ASSERT_TRUE(check || p == qRgb(255, 0, 0)) << x << ", " << y << ": " << std::hex << p;
+      }
+    EXPECT_GT(red, 0);
+  }
+}
+
 }  // namespace
