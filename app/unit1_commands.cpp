@@ -87,10 +87,11 @@ void TMainform::FormCreate() {
     GameDirLocated = true;
   }
   TickRememberedDestinations(places.destinations);
-  ShowOtherGames();
   resizebutton->setEnabled(false);
   AppendStartupSection(log, ProgramDir);
   if (!GameDirLocated) TakeSteamGame();
+  // After the Steam search, so that a game taken from it lists its other games too.
+  ShowOtherGames();
   FillScriptTemplate(script);
   ShowEdition();
 }

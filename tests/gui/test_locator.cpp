@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <filesystem>
 
 #include "app/unit1_mainform.h"
+#include "app/other_games.h"
 #include "app/unit4_locateform.h"
 #include "decal/make_wad.h"
 #include "platform/dospath.h"
@@ -198,11 +200,15 @@ TEST_F(Locator, OpensAtTheGameInTheSteamFolders) {
 TEST_F(Locator, TheSteamGameIsTakenAtAFirstStart) {
   const std::string game = driveC_ + "/home/.local/share/Steam/steamapps/common/Half-Life";
   fs::create_directories(game + "/cstrike");
+  fs::create_directories(game + "/dod");
   WriteFileBytes(game + "/hl_linux", {1});
+  WriteFileBytes(game + "/dod/liblist.gam", {'g', 'a', 'm', 'e', ' ', '"', 'D', 'o', 'D', '"'});
   Restart();
   TMainform& m = *Mainform;
   EXPECT_TRUE(m.GetGameDirLocated());
   EXPECT_TRUE(m.GameFoundAtStart());
+  EXPECT_EQ(ListedOtherGames(*m.othergames), std::vector<std::string>{"dod"})
+      << "the game taken at start lists its other games";
   EXPECT_EQ(m.GetGameDir(), HostToDosPath(game));
   EXPECT_EQ(m.editionlabel->text(), "Steam: tempdecal.wad (found in Steam)");
   EXPECT_TRUE(m.editionlabel->toolTip().contains(QString::fromStdString(game)));
