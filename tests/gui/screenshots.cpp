@@ -8,7 +8,8 @@
 // (guideform.png), the help, answers and credits windows (helpform.png, fagform.png,
 // aboutform.png), the logo cache window on a cache of the game folder, one entry broken
 // (logocacheform.png), a one-colour logo's look (mainform-onecolour.png), and a build for
-// Counter-Strike: its result box (resultbox.png) and the window after it
+// Counter-Strike: its result box (resultbox.png; the first build's is
+// resultbox-othergame.png) and the window after it
 // (mainform-built.png). A tool for looking at the layout, not a test.
 #include <QAction>
 #include <QApplication>
@@ -187,6 +188,10 @@ int main(int argc, char** argv) {
     Locateform->DirectoryListBox1->SetDirectory("c:\\Half-Life");
     Locateform->Button1Click();
     m.othergames->item(1)->setCheckState(Qt::Checked);
+    // Boxes are saved as pictures, never waited on.
+    SavedBoxes boxes(out);
+    SetDialogService(&boxes);
+    boxes.nextName = "resultbox-othergame";
     m.makewadbutton->click();
     m.Show();
     if (!Save(&m, out / "mainform.png")) status = 1;
@@ -239,8 +244,6 @@ int main(int argc, char** argv) {
     aboutform->Hide();
 
     // A one-colour logo's look, then a colour build for Counter-Strike and its result.
-    SavedBoxes boxes(out);
-    SetDialogService(&boxes);
     m.TintItems[0]->trigger();
     if (!Save(&m, out / "mainform-onecolour.png")) status = 1;
     m.ReducedColours1->trigger();
