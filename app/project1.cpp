@@ -1,5 +1,7 @@
 #include "app/project1.h"
 
+#include <QCheckBox>
+
 #include <initializer_list>
 
 #include "app/logo_cache_form.h"
@@ -25,6 +27,10 @@ void CreateProgramWindows(TApplication& application) {
   application.CreateForm(LogoCacheform);
   application.CreateForm(Guideform);
   application.CreateForm(Setupform);
+  // The windows know nothing of each other: the main window hears the located folder,
+  // the in-game look is told the game the logo is for.
+  Locateform->Located = [](const std::string& dosFolder) { Mainform->GameLocated(dosFolder); };
+  Lookform->FollowGame(Mainform->cs->isChecked());
   // The help, the answers, the credits and the player's guide stay above the main window
   // when it is clicked.
   for (TForm* tool : std::initializer_list<TForm*>{helpform, fagform, aboutform, Guideform})

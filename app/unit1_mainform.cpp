@@ -374,6 +374,9 @@ void TMainform::ConnectHandlers() {
   // A box ticked or cleared is kept for the next run.
   for (QCheckBox* box : {cs, tfc, hl})
     Connect(box, &QCheckBox::toggled, w, [this] { RememberPlaces(); });
+  Connect(cs, &QCheckBox::toggled, w, [this] {
+    if (Lookform) Lookform->FollowGame(cs->isChecked());
+  });
   Connect(othergames, &QListWidget::itemChanged, w, [this] { RememberPlaces(); });
 
   DirectoryListBox->SetFileList(FileListBox);

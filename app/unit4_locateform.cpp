@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/unit1_mainform.h"
 #include "decal/steam_game_search.h"
 #include "platform/dospath.h"
 #include "platform/ui/application.h"
@@ -77,11 +76,7 @@ void TLocateform::Button1Click() {
     ShowWarning(notice);
     return;
   }
-  Mainform->GameDir = folder;
-  Mainform->GameDirLocated = true;
-  Mainform->ShowEdition();
-  Mainform->ShowOtherGames();
-  Mainform->RememberPlaces();
+  if (Located) Located(folder);
   Close();
 }
 
