@@ -38,6 +38,7 @@
 #include "picture_formats/jpeg_decoder.h"
 #include "picture_formats/picture_files.h"
 #include "platform/dospath.h"
+#include "platform/user_folders.h"
 #include "platform/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"

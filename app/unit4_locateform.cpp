@@ -5,6 +5,7 @@
 
 #include "decal/steam_game_search.h"
 #include "platform/dospath.h"
+#include "platform/user_folders.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filectrls.h"

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "decal/decal_wad_check.h"
-#include "decal/steam_game_search.h"
+#include "platform/user_folders.h"
 #include "platform/dospath.h"
 #include "platform/file_replacement.h"
 #include "platform/little_endian.h"
@@ -71,11 +71,7 @@ void WriteWholeFile(const std::string& target, const std::string& bytes) {
 }  // namespace
 
 std::string DecalBackupFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  const std::string base = data != nullptr && data[0] == '/'
-                               ? std::string(data)
-                               : HomeFolder() + "/.local/share";
-  return base + "/vexilo/backups";
+  return UserFolderOf(UserFolder::Data) + "/vexilo/backups";
 }
 
 bool IsKeptVexiloDecal(const std::string& path) {
