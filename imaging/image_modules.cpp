@@ -49,7 +49,6 @@ void StartImageModules() {
   try {
     CreateDefaultPalettes();
     State().formats.clear();
-    TPicture::RegisterClipboardFormat(CF_BITMAP, &TDibGraphic::StaticClass());
     RegisterImageFileFormat("BMP", "Bitmap file", &TBitmapGraphic::StaticClass());
     RegisterImageFileFormat("PNG", "PNG picture", &TPngGraphic::StaticClass());
     RegisterImageFileFormat("JPG", "JPEG picture", &TJpegGraphic::StaticClass());
