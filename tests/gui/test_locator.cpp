@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
+#include "app/main_window.h"
+#include "app/game_locator_window.h"
 #include "decal/make_wad.h"
 #include "platform/dospath.h"
 #include "platform/ui/filectrls.h"

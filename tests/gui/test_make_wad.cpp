@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
 #include "colour/palette_record.h"
 #include "imaging/dib_graphic.h"
 #include "platform/gdi.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
 #include "platform/system.h"
 #include "platform/ui/filectrls.h"
 #include "tests/gui/gui_support.h"

@@ -1,4 +1,4 @@
-// Project1: the program's start.
+// The program's start.
 #pragma once
 
 class TApplication;

@@ -1,4 +1,4 @@
-// Unit1: the main window TMainform. It owns the program's state for the whole run (the
+// The main window TMainform. It owns the program's state for the whole run (the
 // game folder, the loaded file's path, the program's folder), the main picture
 // (fullimage, shown) and the working picture (tempimage, hidden, the file as loaded),
 // and the hidden line lists log, script, batch and Memo1.
@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "app/preview_reader.h"
-#include "app/unit9_lookform.h"
+#include "app/ingame_look_window.h"
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/logo_colours.h"

@@ -1,4 +1,4 @@
-// Unit9: the in-game look TLookform. It shows the main window's picture as the game
+// The in-game look TLookform. It shows the main window's picture as the game
 // would draw it on a wall (ingame/ingame_look.h): before a build, the picture reduced to
 // a logo in memory exactly as "&Make WAD" would reduce it (LogoOfPicture, or the
 // one-colour logo the "Colours" menu asks for); after a build, the logo it built. The

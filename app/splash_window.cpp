@@ -1,4 +1,4 @@
-#include "app/unit2_splash.h"
+#include "app/splash_window.h"
 
 #include <QProgressBar>
 #include <QTimer>
@@ -43,7 +43,7 @@ TForm2::TForm2() {
   Timer1->start();
 }
 
-// The main window is the application's first window (project1.h).
+// The main window is the application's first window (program_windows.h).
 void TForm2::FormShow() {
   Application().MainForm()->SetEnabled(false);
   Ticks = 0;

@@ -1,6 +1,6 @@
 // TMainform: construction of the window, its controls at their places, and the wiring
 // of every control to its handler.
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
 
 #include <functional>
 

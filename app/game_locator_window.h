@@ -1,4 +1,4 @@
-// Unit4: the game folder locator TLocateform. The user browses to the game's folder;
+// The game folder locator TLocateform. The user browses to the game's folder;
 // "&Ok" is enabled only while the shown folder holds the game's program file ("hl.exe",
 // or "hl_linux" of the native Linux edition, or Sven Co-op's "svencoop_linux",
 // "svencoop.sh" or "svencoop.exe", any letter case) and its path can be written into the

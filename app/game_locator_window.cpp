@@ -1,4 +1,4 @@
-#include "app/unit4_locateform.h"
+#include "app/game_locator_window.h"
 
 #include <QComboBox>
 #include <QPushButton>

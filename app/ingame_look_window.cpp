@@ -1,4 +1,4 @@
-#include "app/unit9_lookform.h"
+#include "app/ingame_look_window.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
