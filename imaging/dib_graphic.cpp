@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "imaging/resolution.h"
 #include "platform/packed_pixels.h"
 #include "platform/sysutils.h"

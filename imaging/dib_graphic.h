@@ -25,10 +25,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "colour/color_word.h"
-#include "colour/image_format.h"
-#include "colour/palette_converter.h"
-#include "colour/palette_record.h"
+#include "palettes/color_word.h"
+#include "palettes/image_format.h"
+#include "palettes/palette_converter.h"
+#include "palettes/palette_record.h"
 #include "imaging/image_formats.h"
 #include "platform/gdi.h"
 #include "platform/graphics.h"

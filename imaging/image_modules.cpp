@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "imaging/picture_file_graphic.h"

@@ -16,7 +16,7 @@
 #include <set>
 
 #include "app/main_window.h"
-#include "colour/palette_record.h"
+#include "palettes/palette_record.h"
 #include "imaging/dib_graphic.h"
 #include "platform/gdi.h"
 #include "platform/ui/controls.h"

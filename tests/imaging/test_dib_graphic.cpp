@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "imaging/image_modules.h"
