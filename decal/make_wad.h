@@ -58,8 +58,9 @@
 #include "decal/see_through_mask.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
-#include "resample/load_command.h"
 
+// Also the refusal of "&Resize" and "Best si&ze" without a picture.
+inline constexpr const char* SLoadBitmapFirst = "Please load a Bitmap first!";
 inline constexpr const char* STooManyPixels = "Total pixels must not exceed 12288!";
 inline constexpr const char* SLocateGameFirst = "Please locate the Half-life directory first!";
 inline constexpr const char* SWidthNotSide = "Width must be divisible by 16!";
