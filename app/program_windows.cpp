@@ -4,16 +4,16 @@
 
 #include <initializer_list>
 
-#include "app/logo_cache_form.h"
-#include "app/guide_window.h"
-#include "app/setup_window.h"
-#include "app/main_window.h"
-#include "app/splash_window.h"
-#include "app/game_locator_window.h"
-#include "app/help_window.h"
 #include "app/about_window.h"
 #include "app/answers_window.h"
+#include "app/game_locator_window.h"
+#include "app/guide_window.h"
+#include "app/help_window.h"
 #include "app/ingame_look_window.h"
+#include "app/logo_cache_form.h"
+#include "app/main_window.h"
+#include "app/setup_window.h"
+#include "app/splash_window.h"
 #include "platform/ui/application.h"
 
 void CreateProgramWindows(TApplication& application) {
