@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "decal/steam_game_search.h"
+#include "platform/user_folders.h"
 
 void AppendStartupSection(TStringList& log, const std::string& programDir) {
   log.Add("--== Automatically generated log file  ==--");
@@ -66,9 +66,7 @@ void AppendWarningSection(TStringList& log, const std::string& message) {
 }
 
 std::string ActivityLogStateFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') return std::string(state) + "/vexilo";
-  return HomeFolder() + "/.local/state/vexilo";
+  return UserFolderOf(UserFolder::State) + "/vexilo";
 }
 
 std::string SaveActivityLog(const TStringList& log, const std::string& programDir) {

@@ -22,6 +22,7 @@
 #include "hpk/cache_logo.h"
 #include "hpk/cache_places.h"
 #include "platform/dospath.h"
+#include "platform/user_folders.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "decal/steam_game_search.h"
+#include "platform/user_folders.h"
 #include "platform/file_replacement.h"
 
 namespace {
@@ -17,9 +17,7 @@ constexpr char kDestinationSeparator = '/';
 constexpr size_t kMaxFileBytes = 64 * 1024;  // a few paths; anything larger is not ours
 
 std::string ConfigFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') return std::string(config) + "/vexilo";
-  return HomeFolder() + "/.config/vexilo";
+  return UserFolderOf(UserFolder::Config) + "/vexilo";
 }
 
 void AddLine(std::string& text, const char* key, const std::string& value) {

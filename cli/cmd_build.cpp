@@ -21,7 +21,6 @@
 #include "decal/game_list.h"
 #include "decal/steam_game_search.h"
 #include "decal/make_wad.h"
-#include "decal/menu_logo.h"
 #include "imaging/image_modules.h"
 #include "platform/dospath.h"
 #include "platform/graphics.h"
@@ -128,6 +127,7 @@ void RunBuild(const std::vector<std::string>& args) {
                      alphaThreshold};
   state.kind = *kind;
   state.tint = tint;
+  state.menuLogo = menuLogo;
   std::string refusal;
   std::string time;
   DecalReport report;
@@ -141,19 +141,18 @@ void RunBuild(const std::vector<std::string>& args) {
   };
   view.note = [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
   view.batchDone = [&](const DecalReport& done) { report = done; };
+  std::vector<std::string> menuLogos;
+  view.menuLogoWritten = [&](const std::string& path) { menuLogos.push_back(path); };
   // The Steam edition's files are kept in place once the batch file has run, so its
   // builds always wait for it.
   const bool wait = parsed.Has("wait") || boxes.edition == GameEdition::Steam;
-  // The menu picture comes from the picture as it is before the build replaces it.
-  const IndexedLogo levels = menuLogo ? OneColourLogoOf(mainPicture.Bitmap(), tint) : IndexedLogo{};
   const MakeWadOutcome outcome =
       MakeWad(state, view, wait ? BatchStart::HiddenAndWait : BatchStart::Hidden);
   if (outcome == MakeWadOutcome::Refused) throw RefusedError(refusal);
 
   std::printf("%s\n", time.c_str());
-  if (menuLogo)
-    for (const std::string& path : WriteMenuLogos(levels, gameDir, boxes))
-      std::printf("menu logo: %s\n", DosToHostPath(path).c_str());
+  for (const std::string& path : menuLogos)
+    std::printf("menu logo: %s\n", DosToHostPath(path).c_str());
   if (!wait) return;
   for (const auto& line : report.lines) std::printf("%s\n", line.c_str());
   std::fflush(stdout);

@@ -6,6 +6,7 @@
 #include "decal/game_folder.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
+#include "platform/user_folders.h"
 
 namespace {
 

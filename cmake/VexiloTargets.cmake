@@ -4,13 +4,47 @@ function(vexilo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
 endfunction()
 
-# vexilo_library(NAME SOURCES... DEPENDS libs...): a static library of plain C++.
+# The layer check (cmake/check_layers.cmake) knows which target owns each file: a
+# target owns its sources, the header beside each of them, and the header-only headers
+# it names (HEADERS). Records them on the target.
+function(vexilo_own_files name)
+  set(owned)
+  foreach(file IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${file}" inside)
+    if(NOT inside)
+      continue()  # written at build time
+    endif()
+    list(APPEND owned ${file})
+    cmake_path(REPLACE_EXTENSION file .h OUTPUT_VARIABLE header)
+    if(EXISTS ${header})
+      list(APPEND owned ${header})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES owned)
+  set_property(TARGET ${name} PROPERTY VEXILO_OWNED_FILES ${owned})
+  set_property(GLOBAL APPEND PROPERTY VEXILO_LAYER_TARGETS ${name})
+endfunction()
+
+# vexilo_library(NAME SOURCES... [HEADERS...] DEPENDS libs...): a static library of
+# plain C++; HEADERS are its headers that have no source file.
 function(vexilo_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;HEADERS;DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   vexilo_warnings(${name})
+  vexilo_own_files(${name} ${ARG_SOURCES} ${ARG_HEADERS})
+endfunction()
+
+# vexilo_header_library(NAME HEADERS... DEPENDS libs...): headers alone (constants,
+# layouts).
+function(vexilo_header_library name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPENDS" ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} INTERFACE ${ARG_DEPENDS})
+  vexilo_own_files(${name} ${ARG_HEADERS})
 endfunction()
 
 # vexilo_program(NAME SOURCES... DEPENDS libs...): a program of the project; every one
@@ -20,6 +54,60 @@ function(vexilo_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   vexilo_warnings(${name})
+  vexilo_own_files(${name} ${ARG_SOURCES})
+endfunction()
+
+# Every target the closure of `name`'s links reaches (names as linked: project targets
+# and imported ones such as Qt6::Widgets), into `out`.
+function(vexilo_link_closure name out)
+  set(seen)
+  set(pending ${name})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(type ${current} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link IN LISTS links)
+      if(NOT link IN_LIST seen)
+        list(APPEND seen ${link})
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Writes the layer map (each target, what it links, the files it owns) and adds the
+# test that checks every project include against it.
+function(vexilo_layer_check)
+  get_property(targets GLOBAL PROPERTY VEXILO_LAYER_TARGETS)
+  set(map "")
+  foreach(target IN LISTS targets)
+    vexilo_link_closure(${target} links)
+    get_target_property(files ${target} VEXILO_OWNED_FILES)
+    string(APPEND map "target ${target}\nlinks ${links}\n")
+    foreach(file IN LISTS files)
+      string(APPEND map "file ${file}\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/layers.txt "${map}")
+  if(VEXILO_BUILD_TESTS)
+    add_test(NAME layers.includes
+             COMMAND ${CMAKE_COMMAND} -DMAP=${CMAKE_BINARY_DIR}/layers.txt
+                     -DROOT=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/check_layers.cmake)
+  endif()
 endfunction()
 
 # vexilo_test(NAME SOURCES... DEPENDS libs...): one GoogleTest executable.

@@ -8,7 +8,7 @@
 // them and the last are black and unused.
 #pragma once
 
-#include "colour/palette_record.h"
+#include "palettes/palette_record.h"
 
 class TDibGraphic;
 

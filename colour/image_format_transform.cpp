@@ -1,6 +1,6 @@
 #include "colour/image_format_transform.h"
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "colour/dither.h"
 #include "colour/quantizer.h"
 #include "imaging/dib_graphic.h"

@@ -20,9 +20,9 @@
 // second half when Quantize is on (the whole bar otherwise).
 #pragma once
 
-#include "colour/image_format.h"
+#include "palettes/image_format.h"
 #include "colour/image_transform.h"
-#include "colour/palette_record.h"
+#include "palettes/palette_record.h"
 
 class TImageFormatTransform : public TImageTransform {
  public:

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "colour/color_word.h"
-#include "colour/palette_record.h"
+#include "palettes/color_word.h"
+#include "palettes/palette_record.h"
 
 class TDibGraphic;
 

@@ -11,12 +11,12 @@
 #include <iterator>
 
 #include "decal/decal_wad_check.h"
-#include "decal/steam_game_search.h"
+#include "platform/user_folders.h"
 #include "platform/dospath.h"
 #include "platform/file_replacement.h"
 #include "platform/little_endian.h"
 #include "platform/sysutils.h"
-#include "tools/qlumpy/wad3_file.h"
+#include "wad3/wad3_layout.h"
 
 namespace {
 
@@ -36,11 +36,11 @@ std::string ReadWhole(const std::string& hostPath, bool& ok) {
 
 // The 16-byte name field in the directory entry of a one-lump WAD, or empty.
 std::string OnlyLumpNameField(const std::string& d) {
-  if (d.size() < 12 || d.compare(0, 4, "WAD3") != 0) return {};
+  if (d.size() < wad3::kHeaderBytes || !wad3::StartsAsWad3(d)) return {};
   auto u32 = [&](size_t at) { return le::Read32(reinterpret_cast<const uint8_t*>(d.data()) + at); };
-  const uint64_t directory = u32(8);
-  if (u32(4) != 1 || directory + 32 > d.size()) return {};
-  return d.substr(directory + 16, 16);
+  const uint64_t directory = u32(wad3::kDirectoryOffsetAt);
+  if (u32(wad3::kLumpCountAt) != 1 || directory + wad3::kEntryBytes > d.size()) return {};
+  return d.substr(directory + wad3::kEntryNameAt, wad3::kNameBytes);
 }
 
 bool IsOurLump(const std::string& field) {
@@ -71,11 +71,7 @@ void WriteWholeFile(const std::string& target, const std::string& bytes) {
 }  // namespace
 
 std::string DecalBackupFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  const std::string base = data != nullptr && data[0] == '/'
-                               ? std::string(data)
-                               : HomeFolder() + "/.local/share";
-  return base + "/vexilo/backups";
+  return UserFolderOf(UserFolder::Data) + "/vexilo/backups";
 }
 
 bool IsKeptVexiloDecal(const std::string& path) {

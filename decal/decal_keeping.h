@@ -10,7 +10,7 @@
 // ~/.local/share/vexilo/backups), named "<mod>-tempdecal-YYYYMMDD-HHMMSS.wad". A file
 // counts as Vexilo's when it is read-only and its one lump bears the name our WAD
 // builder gives it: "{NEW", or for a one-colour logo the game's own "LOGO" with our
-// builder's mark after it (tools/qlumpy/wad3_file.h); the game's own and other tools'
+// builder's mark after it (wad3/wad3_layout.h); the game's own and other tools'
 // files are writable or named otherwise. A file whose exact bytes are already in the
 // backup folder is not copied again.
 #pragma once

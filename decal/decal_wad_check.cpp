@@ -11,13 +11,12 @@
 
 #include "platform/dospath.h"
 #include "platform/little_endian.h"
-#include "tools/qlumpy/wad3_file.h"
+#include "wad3/wad3_layout.h"
 
 namespace {
 
-constexpr size_t kHeaderBytes = 12;
-constexpr size_t kDirectoryEntryBytes = 32;
-constexpr size_t kMiptexHeaderBytes = 40;
+using wad3::kHeaderBytes;
+using wad3::kMiptexHeaderBytes;
 
 const uint8_t* BytesAt(const std::string& d, size_t at) {
   return reinterpret_cast<const uint8_t*>(d.data()) + at;
@@ -25,7 +24,7 @@ const uint8_t* BytesAt(const std::string& d, size_t at) {
 uint32_t U32(const std::string& d, size_t at) { return le::Read32(BytesAt(d, at)); }
 uint16_t U16(const std::string& d, size_t at) { return le::Read16(BytesAt(d, at)); }
 
-constexpr size_t kPaletteBytes = 256 * 3;
+constexpr size_t kPaletteBytes = wad3::kPaletteEntries * 3;
 
 std::string Hex(int type) {
   const char digits[] = "0123456789abcdef";
@@ -71,29 +70,30 @@ DecalWadCheck Broken(DecalWadCheck check, std::string rule) {
 DecalWadCheck CheckDecalWad(const std::string& d) {
   DecalWadCheck check;
   check.bytes = d.size();
-  if (d.size() < kHeaderBytes || d.compare(0, 4, "WAD3") != 0)
+  if (d.size() < kHeaderBytes || !wad3::StartsAsWad3(d))
     return Broken(check, "it does not start with \"WAD3\"");
   if (d.size() < kMinDecalFileBytes || d.size() > kMaxDecalFileBytes)
     return Broken(check, "the file is " + std::to_string(d.size()) +
                              " bytes; the game takes 1024 to 20480 bytes");
-  const uint32_t lumps = U32(d, 4);
+  const uint32_t lumps = U32(d, wad3::kLumpCountAt);
   if (lumps != 1)
     return Broken(check, "it holds " + std::to_string(lumps) + " lumps instead of exactly one");
-  const uint64_t directory = U32(d, 8);
-  if (directory + kDirectoryEntryBytes != d.size())
+  const uint64_t directory = U32(d, wad3::kDirectoryOffsetAt);
+  if (directory + wad3::kEntryBytes != d.size())
     return Broken(check, "the directory is not the file's last 32 bytes");
 
-  const uint64_t lumpOffset = U32(d, directory);
-  const uint64_t diskSize = U32(d, directory + 4);
-  const uint64_t size = U32(d, directory + 8);
+  const uint64_t lumpOffset = U32(d, directory + wad3::kEntryOffsetAt);
+  const uint64_t diskSize = U32(d, directory + wad3::kEntryDiskSizeAt);
+  const uint64_t size = U32(d, directory + wad3::kEntrySizeAt);
   if (diskSize != size) return Broken(check, "the lump's size differs from its disk size");
   if (lumpOffset < kHeaderBytes || lumpOffset + size > directory)
     return Broken(check, "the lump does not lie between the header and the directory");
   if (size < kMiptexHeaderBytes) return Broken(check, "the lump is too small for a picture");
 
   const std::string lump = d.substr(lumpOffset, size);
-  check.lumpType = static_cast<uint8_t>(d[directory + 12]);
-  const uint32_t width = U32(lump, 16), height = U32(lump, 20);
+  check.lumpType = static_cast<uint8_t>(d[directory + wad3::kEntryTypeAt]);
+  const uint32_t width = U32(lump, wad3::kMiptexWidthAt);
+  const uint32_t height = U32(lump, wad3::kMiptexHeightAt);
   if (width < 1 || width > 256 || height < 1 || height > 256)
     return Broken(check, "the picture is " + std::to_string(width) + " x " +
                              std::to_string(height) + "; each side must be 1 to 256");
@@ -105,8 +105,8 @@ DecalWadCheck CheckDecalWad(const std::string& d) {
   const uint64_t expected[4] = {kMiptexHeaderBytes, kMiptexHeaderBytes + pix,
                                 kMiptexHeaderBytes + pix + pix / 4,
                                 kMiptexHeaderBytes + pix + pix / 4 + pix / 16};
-  for (int level = 0; level < 4; ++level) {
-    if (U32(lump, 24 + 4 * level) != expected[level])
+  for (int level = 0; level < wad3::kMipLevels; ++level) {
+    if (U32(lump, wad3::kMiptexMipOffsetsAt + 4 * static_cast<size_t>(level)) != expected[level])
       return Broken(check, "mip level " + std::to_string(level) + " is not where it belongs");
   }
 

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "colour/palette_record.h"
+#include "palettes/palette_record.h"
 
 class TBitmap;
 class TDibGraphic;

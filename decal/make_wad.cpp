@@ -5,6 +5,7 @@
 #include "decal/game_folder.h"
 #include "decal/logo_reduction.h"
 #include "decal/logo_state.h"
+#include "decal/menu_logo.h"
 #include "decal/setup_check.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
@@ -81,14 +82,16 @@ void StoreFinalLogo(const IndexedLogo& logo, int xDpi, int yDpi, TBitmap& result
 }
 
 // A one-colour logo from the main picture, read before it is replaced; the working
-// picture gets the same 8-bit picture.
-void StoreOneColourLogo(const MakeWadState& state, const MakeWadView& view, TDibGraphic& working) {
+// picture gets the same 8-bit picture. Returns the logo, for the game's menu.
+IndexedLogo StoreOneColourLogo(const MakeWadState& state, const MakeWadView& view,
+                               TDibGraphic& working) {
   if (StoredTint(state.tint) != state.tint && view.warn) view.warn(SPureBlueTintMoved);
   TBitmap& main = state.mainPicture.Bitmap();
   const IndexedLogo logo = OneColourLogoOf(main, state.tint);
   const int xDpi = working.XDpi(), yDpi = working.YDpi();
   StoreIndexedLogo(logo, working, xDpi, yDpi);
   StoreFinalLogo(logo, xDpi, yDpi, main);
+  return logo;
 }
 
 // Once the logo is stored: the lump script, the time, and the batch file.
@@ -172,6 +175,7 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
     view.refuse(refusal);
     return MakeWadOutcome::Refused;
   }
+  if (view.checksPassed) view.checksPassed();
 
   ProtectPlayerDecals(state, view);
 
@@ -198,8 +202,12 @@ MakeWadOutcome MakeWad(MakeWadState& state, const MakeWadView& view, BatchStart 
   if (!working) throw EInvalidCast(SInvalidCast);
 
   if (state.kind == LogoKind::OneColour) {
-    StoreOneColourLogo(state, view, *working);
-    return FinishMakeWad(state, view, start, startTicks);
+    const IndexedLogo logo = StoreOneColourLogo(state, view, *working);
+    const MakeWadOutcome outcome = FinishMakeWad(state, view, start, startTicks);
+    if (state.menuLogo)
+      for (const std::string& path : WriteMenuLogos(logo, state.gameDir, state.boxes))
+        if (view.menuLogoWritten) view.menuLogoWritten(path);
+    return outcome;
   }
 
   const std::exception_ptr reductionError = ReduceToPalette(*working, state.colours, mask);

@@ -15,6 +15,9 @@
 // A one-colour logo (state.kind) is stored as OneColourLogoOf the main picture, no
 // marker, no see-through count; a pure blue tint is moved off blue with a warning. Its
 // lump script has qlumpy write it as the game's options page does (WriteLumpScript).
+// With state.menuLogo, once the batch file is started (and run, when waited for), its
+// picture for the game's menu is written beside each mod's WAD (menu_logo.h) and each
+// path handed to view.menuLogoWritten.
 //
 // The colours of the stored picture follow state.colours (decal/logo_colours.h): the
 // reduction is the quantizer's, or the best palette's for LogoColours::Best; Classic
@@ -55,8 +58,9 @@
 #include "decal/see_through_mask.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
-#include "resample/load_command.h"
 
+// Also the refusal of "&Resize" and "Best si&ze" without a picture.
+inline constexpr const char* SLoadBitmapFirst = "Please load a Bitmap first!";
 inline constexpr const char* STooManyPixels = "Total pixels must not exceed 12288!";
 inline constexpr const char* SLocateGameFirst = "Please locate the Half-life directory first!";
 inline constexpr const char* SWidthNotSide = "Width must be divisible by 16!";
@@ -93,6 +97,8 @@ struct MakeWadState {
   // (decal/mono_logo.h); `colours` and `alphaThreshold` are not used.
   LogoKind kind = LogoKind::Colour;
   LogoTint tint = kMenuTints[0].tint;
+  // A one-colour logo also goes into the game's menu; a colour logo ignores it.
+  bool menuLogo = false;
   // Where the setup check after the build looks for a running game (running_games.h).
   std::string processTable = kProcessTable;
 };
@@ -101,6 +107,9 @@ struct MakeWadState {
 struct MakeWadView {
   // A refused check: the warning box of the window, a message on standard error.
   std::function<void(const std::string& message)> refuse;
+  // Every check has passed: called once, before anything is written and before the
+  // working picture is replaced (may be empty).
+  std::function<void()> checksPassed = {};
   // The state panel ("Making WAD...", then "Idle"); shown at once, before the work.
   std::function<void(const std::string& text)> setState;
   // The time panel: "Time: N mS".
@@ -115,6 +124,8 @@ struct MakeWadView {
   std::function<void(const std::string& message)> note = {};
   // With BatchStart::HiddenAndWait, what the batch file left (may be empty).
   std::function<void(const DecalReport& report)> batchDone = {};
+  // With state.menuLogo, each menu picture written, by its DOS path (may be empty).
+  std::function<void(const std::string& dosPath)> menuLogoWritten = {};
 };
 
 enum class MakeWadOutcome {

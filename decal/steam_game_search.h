@@ -40,5 +40,3 @@ struct SteamGameSearch {
 // Sven Co-op in a library. gameFolder is the first of them.
 SteamGameSearch FindSteamGame(const std::string& home);
 
-// The home folder: $HOME, or the user database's entry when it is not set.
-std::string HomeFolder();

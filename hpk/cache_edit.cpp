@@ -10,12 +10,9 @@
 
 #include "decal/decal_keeping.h"
 #include "platform/dospath.h"
+#include "platform/little_endian.h"
 
 namespace {
-
-void Append32(std::string& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>(value >> (8 * i));
-}
 
 std::string EntryName(size_t index) { return "entry " + std::to_string(index + 1); }
 
@@ -56,8 +53,8 @@ void LogoCacheWriter::Add(const CacheRecord& record, std::string_view lump) {
     throw Exception("A logo cache cannot grow past 2 GiB.");
   file_.WriteBuffer(lump.data(), static_cast<int64_t>(lump.size()));
   directory_.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
-  Append32(directory_, static_cast<uint32_t>(end_));
-  Append32(directory_, static_cast<uint32_t>(lump.size()));
+  le::Append32(directory_, static_cast<uint32_t>(end_));
+  le::Append32(directory_, static_cast<uint32_t>(lump.size()));
   end_ += lump.size();
   ++entries_;
 }
@@ -65,11 +62,11 @@ void LogoCacheWriter::Add(const CacheRecord& record, std::string_view lump) {
 void LogoCacheWriter::Commit() {
   if (entries_ == 0) throw Exception("A logo cache holds at least one entry.");
   std::string count;
-  Append32(count, entries_);
+  le::Append32(count, entries_);
   file_.WriteBuffer(count.data(), 4);
   file_.WriteBuffer(directory_.data(), static_cast<int64_t>(directory_.size()));
   std::string offset;
-  Append32(offset, static_cast<uint32_t>(end_));
+  le::Append32(offset, static_cast<uint32_t>(end_));
   file_.SetPosition(8);
   file_.WriteBuffer(offset.data(), 4);
   file_.Commit();

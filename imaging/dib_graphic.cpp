@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "imaging/resolution.h"
 #include "platform/packed_pixels.h"
 #include "platform/sysutils.h"
@@ -217,8 +217,6 @@ void TDibGraphic::Assign(const TPersistent* source) {
     AssignDib(nullptr);
   } else if (auto dib = dynamic_cast<const TDibGraphic*>(source)) {
     AssignDib(dib);
-  } else if (auto clipboard = dynamic_cast<const TClipboard*>(source)) {
-    AssignFromClipboard(const_cast<TClipboard&>(*clipboard));
   } else if (auto bitmap = dynamic_cast<const TBitmap*>(source)) {
     // The pixels are taken in the display's format (a DDB). A bitmap that is not one
     // yet is converted in a copy, so the caller's bitmap keeps its format.
@@ -248,17 +246,6 @@ void TDibGraphic::AssignDib(const TDibGraphic* source) {
   SetYDpi(yDpi);
   std::memcpy(bits_, source->Bits(),
               static_cast<size_t>(source->Height()) * static_cast<size_t>(source->RowSize()));
-}
-
-void TDibGraphic::AssignFromClipboard(TClipboard& clipboard) {
-  clipboard.Open();
-  Finally close{[&clipboard] { clipboard.Close(); }};
-  HANDLE data = clipboard.GetAsHandle(CF_BITMAP);
-  HANDLE paletteData = clipboard.GetAsHandle(CF_PALETTE);
-  HPALETTE palette = paletteData && paletteData->kind == GdiObjectKind::Palette
-                         ? static_cast<HPALETTE>(paletteData)
-                         : nullptr;
-  LoadFromClipboardFormat(CF_BITMAP, data, palette);
 }
 
 void TDibGraphic::AssignFromGraphic(TGraphic& source) {
@@ -369,21 +356,6 @@ void TDibGraphic::Draw(TCanvas& canvas, const TRect& rect) {
     SetStretchBltMode(dest, HALFTONE);
     SetBrushOrgEx(dest, 0, 0, nullptr);
   }
-  // A palette-based device draws through the halftone palette. This platform's display
-  // is true colour (no RC_PALETTE), so the branch does not run here; it keeps the
-  // drawing right for any device that reports a palette.
-  HPALETTE halftone = nullptr, previous = nullptr;
-  if (GetDeviceCaps(dest, RASTERCAPS) & RC_PALETTE) {
-    halftone = CreateHalftonePalette(dest);
-    previous = SelectPalette(dest, halftone, false);
-    RealizePalette(dest);
-  }
-  Finally restore{[&] {
-    if (halftone) {
-      SelectPalette(dest, previous, false);
-      DeleteObject(halftone);
-    }
-  }};
   // Unscaled when the rectangle has the image's size, stretched otherwise.
   const int width = Width(), height = Height();
   if (rect.Width() == width && rect.Height() == height) {
@@ -395,34 +367,3 @@ void TDibGraphic::Draw(TCanvas& canvas, const TRect& rect) {
   }
 }
 
-// ---- Clipboard --------------------------------------------------------------------------
-void TDibGraphic::LoadFromClipboardFormat(uint16_t format, HANDLE data, HPALETTE palette) {
-  if (format != CF_BITMAP || data == nullptr)
-    throw EInvalidGraphic(::Format("Unknown clipboard format, %d", {static_cast<long long>(format)}));
-  HDC screen = CreateCompatibleDC(nullptr);
-  // Never true on this platform's true-colour display (see Draw).
-  const bool paletteDisplay = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) != 0;
-  DeleteDC(screen);
-  if (paletteDisplay) {
-    TBitmap bitmap;
-    bitmap.LoadFromClipboardFormat(format, data, palette);
-    NewImage(bitmap.Width(), bitmap.Height(), ImageFormat::imfRgb24, nullptr, 0, 0);
-    canvas_->Draw(0, 0, bitmap);
-  } else {
-    ImportBitmapHandle(data);
-  }
-}
-
-void TDibGraphic::SaveToClipboardFormat(uint16_t& format, HANDLE& data, HPALETTE&) {
-  format = CF_BITMAP;
-  const int width = Width(), height = Height();
-  HBITMAP bitmap = format_ == ImageFormat::imfBilevel ? CreateBitmap(width, height, 1, 1, nullptr)
-                                                      : CreateCompatibleBitmap(dc_, width, height);
-  if (!bitmap) throw EVazodereError("CopyBitmap: CreateBitmap failed");
-  HDC memoryDC = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(memoryDC, bitmap);
-  BitBlt(memoryDC, 0, 0, width, height, dc_, 0, 0, SRCCOPY);
-  SelectObject(memoryDC, previous);
-  DeleteDC(memoryDC);
-  data = bitmap;
-}

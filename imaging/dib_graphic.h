@@ -18,18 +18,17 @@
 // Failures are EVazodereError unless noted: "Internal error: Invalid image format",
 // "CreateDibSection failed", "Dimensions must be change with the NewImage method",
 // "Cannot assign a %s to a %s", "GetDIB failed", "Unsupported compression",
-// "Unsupported bit count", "The image does not have a palette",
-// "CopyBitmap: CreateBitmap failed"; EInvalidGraphic "Invalid bitmap" and
-// "Unknown clipboard format, %d".
+// "Unsupported bit count", "The image does not have a palette"; EInvalidGraphic
+// "Invalid bitmap".
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
-#include "colour/color_word.h"
-#include "colour/image_format.h"
-#include "colour/palette_converter.h"
-#include "colour/palette_record.h"
+#include "palettes/color_word.h"
+#include "palettes/image_format.h"
+#include "palettes/palette_converter.h"
+#include "palettes/palette_record.h"
 #include "imaging/image_formats.h"
 #include "platform/gdi.h"
 #include "platform/graphics.h"
@@ -61,8 +60,8 @@ class TDibGraphic : public TGraphic {
   // Replaces the image by the pixels of a platform bitmap (GDI object).
   void ImportBitmapHandle(HGDIOBJ handle);
 
-  // Source: null, a TDibGraphic (or derived), the TClipboard, a TBitmap, another
-  // TGraphic, or anything else (the base class's Assign).
+  // Source: null, a TDibGraphic (or derived), a TBitmap, another TGraphic, or anything
+  // else (the base class's Assign).
   void Assign(const TPersistent* source) override;
 
   // Reads image number `number` (1-based) of a file from stream into this image. Does
@@ -83,9 +82,6 @@ class TDibGraphic : public TGraphic {
 
   void LoadFromStream(TStream& stream) override;  // ReadFrame(stream, 1)
   void SaveToStream(TStream& stream) override;    // writes nothing here
-
-  void LoadFromClipboardFormat(uint16_t format, HANDLE data, HPALETTE palette) override;
-  void SaveToClipboardFormat(uint16_t& format, HANDLE& data, HPALETTE& palette) override;
 
   // ---- Fields ----------------------------------------------------------------------
   HBITMAP Handle() const { return handle_; }     // the DIB section; null when empty
@@ -142,7 +138,6 @@ class TDibGraphic : public TGraphic {
   void MakeImage(int32_t width, int32_t height, ImageFormat format,
                  const PaletteRecord* palette, uint16_t xDpi, uint16_t yDpi, bool zeroed);
   void AssignDib(const TDibGraphic* source);
-  void AssignFromClipboard(TClipboard& clipboard);
   void AssignFromGraphic(TGraphic& source);
 
   HBITMAP handle_ = nullptr;

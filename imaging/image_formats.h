@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "colour/image_format.h"
+#include "palettes/image_format.h"
 
 // 1, 4, 8, 4, 8, 24 for the six formats; EVazodereError "Internal error: Invalid image
 // format" for any other value.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "imaging/picture_file_graphic.h"
@@ -49,7 +49,6 @@ void StartImageModules() {
   try {
     CreateDefaultPalettes();
     State().formats.clear();
-    TPicture::RegisterClipboardFormat(CF_BITMAP, &TDibGraphic::StaticClass());
     RegisterImageFileFormat("BMP", "Bitmap file", &TBitmapGraphic::StaticClass());
     RegisterImageFileFormat("PNG", "PNG picture", &TPngGraphic::StaticClass());
     RegisterImageFileFormat("JPG", "JPEG picture", &TJpegGraphic::StaticClass());

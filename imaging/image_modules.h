@@ -1,9 +1,8 @@
 // Start and end of the image modules.
 //
-// Start, in this order: the five default palettes, the picture format list, TDibGraphic
-// registered with the platform picture container for the clipboard format CF_BITMAP,
-// then TBitmapGraphic registered for "BMP" ("Bitmap file"), and the picture file
-// classes (picture_file_graphic.h) for "PNG", "JPG", "JPEG", "GIF" and "WEBP".
+// Start, in this order: the five default palettes, the picture format list, then
+// TBitmapGraphic registered for "BMP" ("Bitmap file"), and the picture file classes
+// (picture_file_graphic.h) for "PNG", "JPG", "JPEG", "GIF" and "WEBP".
 // End: TDibGraphic and every class derived from it unregistered from the platform
 // picture container, the format list and the default palettes freed.
 //

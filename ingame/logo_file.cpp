@@ -7,6 +7,7 @@
 #include "ingame/wad_logo.h"
 #include "platform/dospath.h"
 #include "platform/sysutils.h"
+#include "wad3/wad3_layout.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ bool StartsWithWad3(const std::string& hostPath) {
   std::ifstream in(hostPath, std::ios::binary);
   char magic[4] = {};
   in.read(magic, 4);
-  return in.gcount() == 4 && std::string(magic, 4) == "WAD3";
+  return in.gcount() == 4 && wad3::StartsAsWad3(std::string_view(magic, 4));
 }
 
 IndexedLogo LogoOfCheckedWad(const DecalWadCheck& check, const std::string& name) {

@@ -166,6 +166,6 @@ std::vector<HelpOption> StandardOptions() {
 
 std::vector<HelpOption> DriveEnvironment(const std::string& homeUse) {
   return {{"VEXILO_DRIVE_C", "", "the folder of drive c:, Vexilo's files"},
-          {"XDG_DATA_HOME", "", "drive c: is vexilo/drive_c in it when VEXILO_DRIVE_C is unset"},
+          {"XDG_DATA_HOME", "", "drive c: is vexilo/drive_c in it (an absolute path) when VEXILO_DRIVE_C is unset"},
           {"HOME", "", "drive h:, and " + homeUse}};
 }

@@ -6,21 +6,10 @@
 
 #include "platform/bmp_io.h"
 #include "platform/gdi_internal.h"
+#include "platform/little_endian.h"
 #include "platform/sysutils.h"
 
 namespace bmp {
-namespace {
-
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
 
 void Write(const GdiBitmap& bitmap, TStream& stream) {
   // A device bitmap goes out in the display's format; only a monochrome one needs a copy.
@@ -49,23 +38,23 @@ void Write(const GdiBitmap& bitmap, TStream& stream) {
 
   std::vector<uint8_t> head;
   head.reserve(offBits);
-  Put16(head, BMP_SIGNATURE);
-  Put32(head, offBits + imageSize);
-  Put32(head, 0);  // reserved
-  Put32(head, offBits);
-  Put32(head, 40);
-  Put32(head, static_cast<uint32_t>(b.width));
-  Put32(head, static_cast<uint32_t>(b.height));
-  Put16(head, 1);
-  Put16(head, static_cast<uint32_t>(b.bitCount));
-  Put32(head, bitFields ? BI_BITFIELDS : BI_RGB);
-  Put32(head, imageSize);
-  Put32(head, static_cast<uint32_t>(b.xPelsPerMeter));
-  Put32(head, static_cast<uint32_t>(b.yPelsPerMeter));
-  Put32(head, static_cast<uint32_t>(colors.size()));  // colours used: the entries written
-  Put32(head, 0);
+  le::Append16(head, static_cast<uint16_t>(BMP_SIGNATURE));
+  le::Append32(head, offBits + imageSize);
+  le::Append32(head, 0);  // reserved
+  le::Append32(head, offBits);
+  le::Append32(head, 40);
+  le::Append32(head, static_cast<uint32_t>(b.width));
+  le::Append32(head, static_cast<uint32_t>(b.height));
+  le::Append16(head, 1);
+  le::Append16(head, static_cast<uint16_t>(b.bitCount));
+  le::Append32(head, bitFields ? BI_BITFIELDS : BI_RGB);
+  le::Append32(head, imageSize);
+  le::Append32(head, static_cast<uint32_t>(b.xPelsPerMeter));
+  le::Append32(head, static_cast<uint32_t>(b.yPelsPerMeter));
+  le::Append32(head, static_cast<uint32_t>(colors.size()));  // colours used: the entries written
+  le::Append32(head, 0);
   if (bitFields)
-    for (uint32_t mask : b.masks) Put32(head, mask);
+    for (uint32_t mask : b.masks) le::Append32(head, mask);
   for (const RGBQUAD& q : colors) {
     head.push_back(q.rgbBlue);
     head.push_back(q.rgbGreen);

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/user_folders.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -80,12 +82,8 @@ std::string DriveCRoot() {
   std::string root;
   if (const char* drive = std::getenv("VEXILO_DRIVE_C"); drive != nullptr && *drive != '\0') {
     root = drive;
-  } else if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
-    root = std::string(data) + "/vexilo/drive_c";
   } else {
-    const char* home = std::getenv("HOME");
-    root = std::string(home != nullptr && *home != '\0' ? home : "/tmp") +
-           "/.local/share/vexilo/drive_c";
+    root = UserFolderOf(UserFolder::Data) + "/vexilo/drive_c";
   }
   root = NormalizeHostPath(root);
   struct stat info {};

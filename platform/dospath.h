@@ -2,8 +2,8 @@
 //
 // The program speaks DOS paths ("c:\mydecal\{new.bmp") in its files, its log and its
 // batch file. These drives exist:
-//   c:  $VEXILO_DRIVE_C if set, else $XDG_DATA_HOME/vexilo/drive_c
-//       (default ~/.local/share/vexilo/drive_c); created on first use
+//   c:  $VEXILO_DRIVE_C if set, else vexilo/drive_c in the player's data folder
+//       (user_folders.h: $XDG_DATA_HOME, default ~/.local/share); created on first use
 //   h:  $HOME, the player's home folder (absent when HOME is unset, "/" or no folder)
 //   z:  /, the whole file system
 // A DOS path becomes a host path component by component; where the exact name is

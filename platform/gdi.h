@@ -95,7 +95,6 @@ inline constexpr int RC_BITBLT = 0x1, RC_PALETTE = 0x100, RC_DI_BITMAP = 0x80,
                      RC_STRETCHBLT = 0x800, RC_STRETCHDIB = 0x2000;
 inline constexpr int kDisplayBitsPerPixel = 32;
 inline constexpr int kDisplayDpi = 96;
-inline constexpr uint16_t CF_BITMAP = 2, CF_PALETTE = 9;
 
 // ---- Objects -----------------------------------------------------------------------------
 enum class GdiObjectKind { Bitmap, Palette };

@@ -1,4 +1,4 @@
-// Pictures of the platform: TGraphic, TBitmap, TCanvas, TPicture and the clipboard.
+// Pictures of the platform: TGraphic, TBitmap, TCanvas and TPicture.
 //
 // Ownership: a TPicture owns its graphic; a TBitmap owns its GDI bitmap and the device
 // context of its canvas. File names may be DOS or host paths (dospath.h).
@@ -92,9 +92,6 @@ class TGraphic : public TPersistent {
   virtual void SaveToFile(const std::string& fileName);
   virtual void LoadFromStream(TStream& stream) = 0;
   virtual void SaveToStream(TStream& stream) = 0;
-
-  virtual void LoadFromClipboardFormat(uint16_t format, HANDLE data, HPALETTE palette) = 0;
-  virtual void SaveToClipboardFormat(uint16_t& format, HANDLE& data, HPALETTE& palette) = 0;
 
   virtual HPALETTE GetPalette() const { return nullptr; }
 
@@ -207,9 +204,6 @@ class TBitmap : public TGraphic {
   // to that number) and the rows bottom-up. A DDB is written as 32 bits.
   void SaveToStream(TStream& stream) override;
 
-  void LoadFromClipboardFormat(uint16_t format, HANDLE data, HPALETTE palette) override;
-  void SaveToClipboardFormat(uint16_t& format, HANDLE& data, HPALETTE& palette) override;
-
   // Replace the pixels by a copy of a GDI bitmap (not taken over).
   void AssignHandle(HBITMAP bitmap);
 
@@ -264,12 +258,10 @@ class TPicture : public TPersistent {
   // when the list is first used. Extensions are stored in lower case.
   static void RegisterFileFormat(const std::string& extension, const std::string& description,
                                  TGraphicClass graphicClass);
-  static void RegisterClipboardFormat(uint16_t format, TGraphicClass graphicClass);
   // Removes every registration of graphicClass and of the classes derived from it.
   static void UnregisterGraphicClass(TGraphicClass graphicClass);
   // The class LoadFromFile would pick for an extension (without dot); null if none.
   static TGraphicClass FileFormatClass(const std::string& extension);
-  static TGraphicClass ClipboardFormatClass(uint16_t format);
 
  protected:
   void AssignTo(TPersistent* dest) const override;
@@ -279,25 +271,3 @@ class TPicture : public TPersistent {
   std::unique_ptr<TGraphic> graphic_;
 };
 
-// ---- TClipboard ----------------------------------------------------------------------------
-// A minimal clipboard inside the process: handles stored by format number. Handles
-// given to SetAsHandle are owned by the clipboard from then on.
-class TClipboard : public TPersistent {
- public:
-  ~TClipboard() override;
-  std::string ClassName() const override { return "TClipboard"; }
-  void Open();
-  void Close();
-  void Clear();
-  bool HasFormat(uint16_t format) const;
-  HANDLE GetAsHandle(uint16_t format) const;
-  void SetAsHandle(uint16_t format, HANDLE data);
-  // Puts a graphic on the clipboard through its SaveToClipboardFormat.
-  void Assign(const TPersistent* source) override;
-
- private:
-  std::vector<std::pair<uint16_t, HANDLE>> items_;
-  int openCount_ = 0;
-};
-
-TClipboard& Clipboard();

@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* SScanLineRange = "Scan line index out of range";
 constexpr const char* SInvalidPixelFormat = "Invalid pixel format";
-constexpr const char* SUnsupportedClipboardFormat = "Unsupported clipboard format";
 constexpr uint32_t kWhite = 0x00FFFFFF;
 
 using OwnedBitmap = std::unique_ptr<GdiBitmap>;
@@ -372,26 +371,6 @@ void TBitmap::LoadFromStream(TStream& stream) {
 
 void TBitmap::SaveToStream(TStream& stream) {
   if (impl_->handle) bmp::Write(*impl_->handle, stream);
-}
-
-void TBitmap::LoadFromClipboardFormat(uint16_t format, HANDLE data, HPALETTE) {
-  if (format != CF_BITMAP || !data || data->kind != GdiObjectKind::Bitmap)
-    throw EInvalidGraphic(SUnsupportedClipboardFormat);
-  AssignHandle(static_cast<HBITMAP>(data));
-}
-
-void TBitmap::SaveToClipboardFormat(uint16_t& format, HANDLE& data, HPALETTE& palette) {
-  format = CF_BITMAP;
-  palette = nullptr;
-  data = nullptr;
-  if (!impl_->handle) return;
-  StorageFormat device;
-  device.isDib = false;
-  if (IsMonochrome(impl_->format)) {
-    device.bitCount = 1;
-    device.colors = gdi::MonochromeColors();
-  }
-  data = Converted(*impl_->handle, device).release();
 }
 
 void TBitmap::AssignHandle(HBITMAP bitmap) {

@@ -14,16 +14,11 @@ struct FileFormat {
   std::string description;
   TGraphicClass graphicClass;
 };
-struct ClipboardFormat {
-  uint16_t format;
-  TGraphicClass graphicClass;
-};
 
 // The registry, with the platform's own "bmp" registration made on first use.
 struct Registry {
   std::mutex mutex;
   std::vector<FileFormat> files{{"bmp", "Bitmaps", &TBitmap::StaticClass()}};  // oldest first
-  std::vector<ClipboardFormat> clipboard;
 };
 
 Registry& Formats() {
@@ -47,19 +42,10 @@ void TPicture::RegisterFileFormat(const std::string& extension, const std::strin
   r.files.push_back({LowerCase(extension), description, graphicClass});
 }
 
-void TPicture::RegisterClipboardFormat(uint16_t format, TGraphicClass graphicClass) {
-  Registry& r = Formats();
-  std::lock_guard lock(r.mutex);
-  r.clipboard.push_back({format, graphicClass});
-}
-
 void TPicture::UnregisterGraphicClass(TGraphicClass graphicClass) {
   Registry& r = Formats();
   std::lock_guard lock(r.mutex);
   std::erase_if(r.files, [&](const FileFormat& f) {
-    return f.graphicClass && f.graphicClass->InheritsFrom(graphicClass);
-  });
-  std::erase_if(r.clipboard, [&](const ClipboardFormat& f) {
     return f.graphicClass && f.graphicClass->InheritsFrom(graphicClass);
   });
 }
@@ -70,14 +56,6 @@ TGraphicClass TPicture::FileFormatClass(const std::string& extension) {
   const std::string wanted = LowerCase(extension);
   for (auto it = r.files.rbegin(); it != r.files.rend(); ++it)
     if (it->extension == wanted) return it->graphicClass;
-  return nullptr;
-}
-
-TGraphicClass TPicture::ClipboardFormatClass(uint16_t format) {
-  Registry& r = Formats();
-  std::lock_guard lock(r.mutex);
-  for (auto it = r.clipboard.rbegin(); it != r.clipboard.rend(); ++it)
-    if (it->format == format) return it->graphicClass;
   return nullptr;
 }
 

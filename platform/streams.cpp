@@ -48,33 +48,17 @@ TFileStream::TFileStream(const std::string& fileName, Mode mode) : fileName_(fil
   const std::string host = DosToHostPath(fileName);
   // O_NONBLOCK only so that opening a FIFO does not wait for a writer; it is refused
   // below and the flag is cleared for a file.
-  switch (mode) {
-    case Mode::OpenRead:
-      fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-      break;
-    case Mode::OpenReadWrite:
-      fd_ = ::open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-      break;
-    case Mode::Create:
-      fd_ = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      break;
+  if (mode == Mode::OpenRead) fd_ = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) throw EFileOpenFailure(fileName, host, std::strerror(errno));
+  // A folder opens read-only on Linux, a FIFO or a device would be read forever or
+  // block: the platform refuses all but files.
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw EFileOpenFailure(fileName, host, "it is not a regular file");
   }
-  if (fd_ < 0) {
-    const std::string reason = std::strerror(errno);
-    if (mode == Mode::Create) throw EFileCreateFailure(fileName, host, reason);
-    throw EFileOpenFailure(fileName, host, reason);
-  }
-  if (mode != Mode::Create) {
-    // A folder opens read-only on Linux, a FIFO or a device would be read forever or
-    // block: the platform refuses all but files.
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-      ::close(fd_);
-      fd_ = -1;
-      throw EFileOpenFailure(fileName, host, "it is not a regular file");
-    }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 TFileStream::~TFileStream() {

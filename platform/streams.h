@@ -38,11 +38,11 @@ class TStream {
 // A file on disk. The name may be a DOS path ("c:\mydecal\{new.bmp") or a host path.
 class TFileStream : public TStream {
  public:
+  // Files are only read through it; every file written goes through a replacement
+  // (file_replacement.h), never in place.
   enum class Mode {
     OpenRead,   // read only, others may not write (EFOpenError "Cannot open file %s";
                 // also for anything but a regular file: a folder, a FIFO, a device)
-    OpenReadWrite,
-    Create,     // created or truncated (EFCreateError "Cannot create file %s")
   };
   TFileStream(const std::string& fileName, Mode mode);
   ~TFileStream() override;

@@ -12,7 +12,6 @@
 // refusal of the commands that need a loaded picture (Resize, Make WAD).
 inline constexpr const char* SSelectBitmapFirst = "Please select a Bitmap first!";
 inline constexpr const char* SEmptyBitmap = "Bitmap is 0x0 and 0 bytes!";
-inline constexpr const char* SLoadBitmapFirst = "Please load a Bitmap first!";
 
 // The file is read once (LoadPictureFile: BMP, PNG, JPEG, GIF, WebP) into the working
 // picture, which keeps it as it is (the resize reads from it); the main picture, a copy,

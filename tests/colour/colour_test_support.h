@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "colour/color_word.h"
-#include "colour/palette_record.h"
+#include "palettes/color_word.h"
+#include "palettes/palette_record.h"
 #include "imaging/dib_graphic.h"
 #include "imaging/image_modules.h"
 #include "platform/sysutils.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "colour/color_word.h"
+#include "palettes/color_word.h"
 
 namespace reference {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "colour/dither.h"
-#include "colour/palette_converter.h"
+#include "palettes/palette_converter.h"
 #include "colour_test_support.h"
 
 using namespace colour_test;

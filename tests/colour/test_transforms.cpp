@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "colour/dither.h"
 #include "colour/image_format_transform.h"
 #include "colour/negative_transform.h"
-#include "colour/palette_converter.h"
+#include "palettes/palette_converter.h"
 #include "colour/quantizer.h"
 #include "colour_test_support.h"
 

@@ -14,6 +14,7 @@
 
 #include "colour/image_format_transform.h"
 #include "decal/make_wad.h"
+#include "resample/load_command.h"
 #include "resample/resize_command.h"
 #include "imaging/dib_graphic.h"
 #include "imaging/image_modules.h"

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/project1.h"
-#include "app/unit1_mainform.h"
-#include "app/unit2_splash.h"
-#include "app/unit4_locateform.h"
+#include "app/program_windows.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "app/game_locator_window.h"
 #include "platform/ui/application.h"
 #include "platform/ui/filectrls.h"
 

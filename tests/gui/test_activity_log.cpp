@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/activity_log.h"
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
 #include "platform/dospath.h"
 #include "platform/system.h"
 #include "tests/gui/gui_support.h"

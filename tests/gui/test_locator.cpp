@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
+#include "app/game_locator_window.h"
 #include "app/other_games.h"
-#include "app/unit4_locateform.h"
 #include "decal/make_wad.h"
 #include "platform/dospath.h"
 #include "platform/ui/filectrls.h"

@@ -17,8 +17,8 @@
 
 #include "app/logo_cache_form.h"
 #include "app/logo_cache_model.h"
-#include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
+#include "app/main_window.h"
+#include "app/game_locator_window.h"
 #include "hpk/logo_cache.h"
 #include "ingame/ingame_look.h"
 #include "ingame/logo_file.h"

@@ -18,8 +18,8 @@
 namespace fs = std::filesystem;
 #include <functional>
 
-#include "app/unit1_mainform.h"
-#include "app/unit9_lookform.h"
+#include "app/main_window.h"
+#include "app/ingame_look_window.h"
 #include "decal/make_wad.h"
 #include "ingame/ingame_look.h"
 #include "ingame/wad_logo.h"

@@ -12,13 +12,13 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/unit1_mainform.h"
-#include "app/unit2_splash.h"
-#include "app/unit4_locateform.h"
-#include "app/unit6_helpform.h"
-#include "app/unit7_aboutform.h"
-#include "app/unit8_fagform.h"
-#include "app/unit9_lookform.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "app/game_locator_window.h"
+#include "app/help_window.h"
+#include "app/about_window.h"
+#include "app/answers_window.h"
+#include "app/ingame_look_window.h"
 #include "platform/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"

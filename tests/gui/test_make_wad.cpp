@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <set>
 
-#include "app/unit1_mainform.h"
-#include "colour/palette_record.h"
+#include "app/main_window.h"
+#include "palettes/palette_record.h"
 #include "imaging/dib_graphic.h"
 #include "platform/gdi.h"
 #include "platform/ui/controls.h"

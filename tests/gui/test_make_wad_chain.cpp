@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
 #include "platform/system.h"
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"

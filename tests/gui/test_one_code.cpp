@@ -1,6 +1,6 @@
 // The window and vexilo-make run one and the same code: the same picture, size, filter,
-// colours, boxes and game folder give the same "{new.bmp", lump script and batch file,
-// byte for byte, whichever of the two made them, however often the window built before
+// colours, boxes and game folder give the same "{new.bmp", lump script and batch file
+// (all the WAD is made of) and the same picture for the game's menu, byte for byte, whichever of the two made them, however often the window built before
 // and whatever it was set to then.
 #include <QAction>
 #include <QCheckBox>
@@ -9,9 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <filesystem>
 
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
 #include "platform/system.h"
 #include "platform/ui/filectrls.h"
 #include "tests/gui/gui_support.h"
@@ -31,7 +32,10 @@ Rgb Scene(int x, int y) {
 
 struct BuildFiles {
   std::string picture, script, batch;
+  std::string menuLogo;  // empty where the build wrote none
 };
+
+constexpr const char* kMenuLogo = "Half Life\\cstrike\\logos\\vexilo.bmp";
 
 class OneCode : public ProgramWindows {
  protected:
@@ -45,8 +49,10 @@ class OneCode : public ProgramWindows {
   }
   BuildFiles TakeFiles() {
     BuildFiles files{ReadFileBytes(HostC("mydecal\\{new.bmp")),
-                     ReadFileBytes(HostC("mydecal\\pldecal.ls")), ReadFileBytes(HostC("lumpy.bat"))};
+                     ReadFileBytes(HostC("mydecal\\pldecal.ls")), ReadFileBytes(HostC("lumpy.bat")),
+                     fs::exists(HostC(kMenuLogo)) ? ReadFileBytes(HostC(kMenuLogo)) : ""};
     fs::remove_all(HostC("mydecal"));
+    fs::remove(HostC(kMenuLogo));
     fs::remove(HostC("lumpy.bat"));
     return files;
   }
@@ -74,6 +80,7 @@ TEST_F(OneCode, EveryWindowBuildWritesWhatAFreshTerminalBuildWrites) {
     EXPECT_TRUE(window.picture == terminal.picture) << "{new.bmp differs";
     EXPECT_EQ(window.script, terminal.script);
     EXPECT_EQ(window.batch, terminal.batch);
+    EXPECT_TRUE(window.menuLogo == terminal.menuLogo) << "the menu pictures differ";
   };
 
   // The window: load, resize to 96 x 128 with Mitchell, locate, tick two boxes. This
@@ -104,6 +111,10 @@ TEST_F(OneCode, EveryWindowBuildWritesWhatAFreshTerminalBuildWrites) {
       {"first build", nullptr, with({})},
       {"the same again", nullptr, with({})},
       {"one colour", m.TintItems[0], with({"--kind", "mono", "--tint", "ff7818"})},
+      {"one colour in the menu too", m.MenuLogo1,
+       with({"--kind", "mono", "--tint", "ff7818", "--menu-logo"})},
+      {"another tint, in the menu", m.TintItems[4],
+       with({"--kind", "mono", "--tint", "00a700", "--menu-logo"})},
       {"back to colours", m.ReducedColours1, with({})},
       {"classic colours", m.ClassicColours1, with({"--colours", "classic"})},
       {"best palette", m.BestPalette1, with({"--colours", "best"})},
@@ -114,6 +125,9 @@ TEST_F(OneCode, EveryWindowBuildWritesWhatAFreshTerminalBuildWrites) {
     if (build.item != nullptr) build.item->trigger();
     MakeWad();
     const BuildFiles window = TakeFiles();
+    const bool menu = std::find(build.options.begin(), build.options.end(), "--menu-logo") !=
+                      build.options.end();
+    EXPECT_EQ(window.menuLogo.empty(), !menu) << "a menu picture only when asked for";
     expectSame(window, terminalBuild(build.options));
   }
 

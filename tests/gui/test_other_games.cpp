@@ -13,8 +13,8 @@
 #include <filesystem>
 
 #include "app/remembered_places.h"
-#include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
+#include "app/main_window.h"
+#include "app/game_locator_window.h"
 #include "decal/decal_build.h"
 #include "decal/setup_findings.h"
 #include "platform/dospath.h"

@@ -14,8 +14,8 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
+#include "app/main_window.h"
+#include "app/game_locator_window.h"
 #include "platform/dospath.h"
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"

@@ -17,8 +17,8 @@
 
 #include "app/guide_window.h"
 #include "app/setup_window.h"
-#include "app/unit1_mainform.h"
-#include "app/unit4_locateform.h"
+#include "app/main_window.h"
+#include "app/game_locator_window.h"
 #include "decal/make_wad.h"
 #include "decal/setup_findings.h"
 #include "platform/ui/filectrls.h"

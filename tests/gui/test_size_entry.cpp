@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QtTest/QTest>
 
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/image.h"
 #include "tests/gui/gui_support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 #include "imaging/bitmap_graphic.h"
 #include "imaging/dib_graphic.h"
 #include "imaging/image_modules.h"
@@ -477,8 +477,6 @@ class TCheckerGraphic : public TGraphic {
   }
   void LoadFromStream(TStream&) override {}
   void SaveToStream(TStream&) override {}
-  void LoadFromClipboardFormat(uint16_t, HANDLE, HPALETTE) override {}
-  void SaveToClipboardFormat(uint16_t&, HANDLE&, HPALETTE&) override {}
 };
 
 TEST_F(DibGraphicTest, AssignFromAnotherGraphicDrawsItOnBlack) {
@@ -566,61 +564,6 @@ TEST_F(DibGraphicTest, ImportOfAnIndexedDibSectionKeepsItsColourTableAndResoluti
   DeleteDC(dc);
 }
 
-TEST_F(DibGraphicTest, ClipboardRoundTripAndUnknownFormats) {
-  TDibGraphic image;
-  image.NewImage(3, 2, ImageFormat::imfRgb24, nullptr, 0, 0);
-  image.SetPixel(2, 1, MakeColorWord(1, 2, 3));
-  uint16_t format = 0;
-  HANDLE data = nullptr;
-  HPALETTE palette = nullptr;
-  image.SaveToClipboardFormat(format, data, palette);
-  EXPECT_EQ(format, CF_BITMAP);
-  ASSERT_NE(data, nullptr);
-
-  TDibGraphic copy;
-  copy.LoadFromClipboardFormat(CF_BITMAP, data, nullptr);
-  EXPECT_EQ(copy.Format(), ImageFormat::imfRgb24);
-  EXPECT_EQ(copy.Width(), 3);
-  EXPECT_EQ(copy.GetPixel(2, 1), MakeColorWord(1, 2, 3));
-  EXPECT_EQ(copy.GetPixel(0, 0), MakeColorWord(0, 0, 0));
-
-  EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { copy.LoadFromClipboardFormat(9, data, nullptr); }),
-            "Unknown clipboard format, 9");
-  EXPECT_EQ(MessageOf<EInvalidGraphic>([&] { copy.LoadFromClipboardFormat(CF_BITMAP, nullptr, nullptr); }),
-            "Unknown clipboard format, 2");
-
-  // Through the clipboard object, which takes the handle over.
-  Clipboard().Open();
-  Clipboard().Clear();
-  Clipboard().SetAsHandle(CF_BITMAP, data);
-  Clipboard().Close();
-  TDibGraphic pasted;
-  pasted.Assign(&Clipboard());
-  EXPECT_EQ(pasted.GetPixel(2, 1), MakeColorWord(1, 2, 3));
-  Clipboard().Open();
-  Clipboard().Clear();
-  Clipboard().Close();
-}
-
-TEST_F(DibGraphicTest, BilevelGoesToTheClipboardAsMonochrome) {
-  TDibGraphic image;
-  image.NewImage(9, 2, ImageFormat::imfBilevel, nullptr, 0, 0);
-  image.SetPixelIndex(8, 1, 1);
-  uint16_t format = 0;
-  HANDLE data = nullptr;
-  HPALETTE palette = nullptr;
-  image.SaveToClipboardFormat(format, data, palette);
-  BITMAP bm{};
-  ASSERT_GT(GetObject(data, sizeof bm, &bm), 0);
-  EXPECT_EQ(bm.bmPlanes * bm.bmBitsPixel, 1);
-  TDibGraphic copy;
-  copy.ImportBitmapHandle(data);
-  EXPECT_EQ(copy.Format(), ImageFormat::imfBilevel);
-  EXPECT_EQ(copy.GetPixelIndex(8, 1), 1);
-  EXPECT_EQ(copy.GetPixelIndex(7, 1), 0);
-  DeleteObject(data);
-}
-
 // ---- Image modules ------------------------------------------------------------------------
 
 TEST(ImageModulesLifetime, RegistrationsLiveBetweenStartAndEnd) {
@@ -646,13 +589,11 @@ TEST(ImageModulesLifetime, RegistrationsLiveBetweenStartAndEnd) {
     EXPECT_EQ(TPicture::FileFormatClass("BMP"), &TBitmapGraphic::StaticClass());
     EXPECT_EQ(TPicture::FileFormatClass("jpeg"), &TJpegGraphic::StaticClass());
     EXPECT_EQ(TPicture::FileFormatClass("WebP"), &TWebpGraphic::StaticClass());
-    EXPECT_EQ(TPicture::ClipboardFormatClass(CF_BITMAP), &TDibGraphic::StaticClass());
   }
   EXPECT_FALSE(DefaultPalettesExist());
   EXPECT_TRUE(ImageFileFormats().empty());
   EXPECT_EQ(TPicture::FileFormatClass("bmp"), &TBitmap::StaticClass());
   EXPECT_EQ(TPicture::FileFormatClass("png"), nullptr);
-  EXPECT_NE(TPicture::ClipboardFormatClass(CF_BITMAP), &TDibGraphic::StaticClass());
   EXPECT_THROW(RegisterImageFileFormat("XYZ", "None", &TDibGraphic::StaticClass()),
                EVazodereError);
 }

@@ -3,8 +3,8 @@
 
 #include <set>
 
-#include "colour/default_palettes.h"
-#include "colour/palette_converter.h"
+#include "palettes/default_palettes.h"
+#include "palettes/palette_converter.h"
 #include "platform/sysutils.h"
 
 namespace {

@@ -28,8 +28,6 @@ class TFakeGraphic : public TGraphic {
   void Draw(TCanvas&, const TRect&) override {}
   void LoadFromStream(TStream& stream) override { size_ = stream.Size(); }
   void SaveToStream(TStream&) override {}
-  void LoadFromClipboardFormat(uint16_t, HANDLE, HPALETTE) override {}
-  void SaveToClipboardFormat(uint16_t&, HANDLE&, HPALETTE&) override {}
   void Assign(const TPersistent* source) override {
     if (auto* fake = dynamic_cast<const TFakeGraphic*>(source)) size_ = fake->size_;
     else TGraphic::Assign(source);
@@ -78,13 +76,10 @@ TEST_F(PictureTest, NewestRegistrationWinsAndUnregisterRemovesDescendants) {
   TPicture::RegisterFileFormat("BMP", "Fake bitmaps", &TFakeChild::StaticClass());
   EXPECT_EQ(TPicture::FileFormatClass("bmp"), &TFakeChild::StaticClass());  // stored lower case
   TPicture::RegisterFileFormat("fak", "Fakes", &TFakeGraphic::StaticClass());
-  TPicture::RegisterClipboardFormat(CF_BITMAP, &TFakeChild::StaticClass());
-  EXPECT_EQ(TPicture::ClipboardFormatClass(CF_BITMAP), &TFakeChild::StaticClass());
 
   TPicture::UnregisterGraphicClass(&TFakeGraphic::StaticClass());
   EXPECT_EQ(TPicture::FileFormatClass("bmp"), &TBitmap::StaticClass());
   EXPECT_EQ(TPicture::FileFormatClass("fak"), nullptr);
-  EXPECT_EQ(TPicture::ClipboardFormatClass(CF_BITMAP), nullptr);
 }
 
 TEST_F(PictureTest, LoadFromFilePicksTheClassByExtension) {
@@ -173,24 +168,6 @@ TEST_F(PictureTest, AssignBetweenUnrelatedClassesRaises) {
   EXPECT_TRUE(TGraphic::StaticClass().InheritsFrom(&TGraphic::StaticClass()));
   EXPECT_TRUE(TFakeChild::StaticClass().InheritsFrom(&TGraphic::StaticClass()));
   EXPECT_FALSE(TBitmap::StaticClass().InheritsFrom(&TFakeGraphic::StaticClass()));
-}
-
-TEST(ClipboardTest, BitmapRoundTripThroughTheClipboard) {
-  TBitmap bitmap;
-  bitmap.SetPixelFormat(TPixelFormat::pf24bit);
-  bitmap.SetWidth(3);
-  bitmap.SetHeight(2);
-  bitmap.Canvas().SetPixel(2, 1, RGBColor(9, 8, 7));
-  Clipboard().Assign(&bitmap);
-  ASSERT_TRUE(Clipboard().HasFormat(CF_BITMAP));
-  auto* data = static_cast<HBITMAP>(Clipboard().GetAsHandle(CF_BITMAP));
-  EXPECT_FALSE(data->isDib);  // a device bitmap, as the platform puts it there
-  TBitmap pasted;
-  pasted.LoadFromClipboardFormat(CF_BITMAP, data, nullptr);
-  EXPECT_EQ(pasted.Canvas().Pixel(2, 1), RGBColor(9, 8, 7));
-  EXPECT_THROW(pasted.LoadFromClipboardFormat(CF_PALETTE, data, nullptr), EInvalidGraphic);
-  Clipboard().Clear();
-  EXPECT_FALSE(Clipboard().HasFormat(CF_BITMAP));
 }
 
 }  // namespace

@@ -21,9 +21,7 @@ class StreamSemantics : public testing::TestWithParam<const char*> {
  protected:
   std::unique_ptr<TStream> Make() {
     if (std::string(GetParam()) == "memory") return std::make_unique<TMemoryStream>();
-    if (std::string(GetParam()) == "replacement")
-      return std::make_unique<TFileReplacement>("c:\\stream.bin");
-    return std::make_unique<TFileStream>("c:\\stream.bin", TFileStream::Mode::Create);
+    return std::make_unique<TFileReplacement>("c:\\stream.bin");
   }
   ScratchDrive drive_;
 };
@@ -75,7 +73,7 @@ TEST_P(StreamSemantics, CopyFromWithCountZeroCopiesAll) {
   EXPECT_EQ(std::string(all, 13), "0123456789234");
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, StreamSemantics, testing::Values("memory", "file", "replacement"));
+INSTANTIATE_TEST_SUITE_P(Kinds, StreamSemantics, testing::Values("memory", "replacement"));
 
 TEST(TFileStream, OpenReadOfAMissingFileAFolderOrAFifoRaisesCannotOpenFile) {
   ScratchDrive drive;
@@ -92,24 +90,9 @@ TEST(TFileStream, OpenReadOfAMissingFileAFolderOrAFifoRaisesCannotOpenFile) {
   }
 }
 
-TEST(TFileStream, CreateInAMissingFolderRaisesCannotCreateFile) {
+TEST(TFileStream, OpenReadFindsTheFileInAnyLetterCase) {
   ScratchDrive drive;
-  try {
-    TFileStream stream("c:\\nowhere\\x.bin", TFileStream::Mode::Create);
-    FAIL() << "created";
-  } catch (const EFCreateError& error) {
-    EXPECT_EQ(error.Message(), "Cannot create file c:\\nowhere\\x.bin");
-  }
-}
-
-TEST(TFileStream, CreateReplacesAndOpenReadFindsTheFileInAnyLetterCase) {
-  ScratchDrive drive;
-  WriteHostFile(drive.OnC("MyDecal/Data.BIN"), "old contents");
-  {
-    TFileStream stream("c:\\mydecal\\data.bin", TFileStream::Mode::Create);
-    stream.WriteBuffer("new", 3);
-  }
-  EXPECT_EQ(ReadHostFile(drive.OnC("MyDecal/Data.BIN")), "new");
+  WriteHostFile(drive.OnC("MyDecal/Data.BIN"), "new");
   TFileStream reader("C:\\MYDECAL\\DATA.BIN", TFileStream::Mode::OpenRead);
   EXPECT_EQ(reader.Size(), 3);
   EXPECT_EQ(reader.FileName(), "C:\\MYDECAL\\DATA.BIN");

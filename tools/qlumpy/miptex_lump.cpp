@@ -3,13 +3,10 @@
 #include <cstring>
 
 #include "platform/dospath.h"
+#include "platform/little_endian.h"
 #include "platform/sysutils.h"
 
 namespace {
-
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 uint8_t NearestIndex(int red, int green, int blue, const std::array<RgbColor, 256>& palette,
                      int lastIndex) {
@@ -108,18 +105,18 @@ CutPicture CutLump(const IndexedPicture& picture, const std::string& name, const
 std::vector<uint8_t> AssembleLump(const std::string& name, const CutPicture& cut,
                                   const std::array<std::vector<uint8_t>, kMipLevels>& levels,
                                   const std::array<RgbColor, 256>& palette) {
-  std::vector<uint8_t> lump(40);
+  std::vector<uint8_t> lump(wad3::kMiptexHeaderBytes);
   const std::string upper = UpperCase(name);
   std::memcpy(lump.data(), upper.data(), upper.size());
-  PutU32(lump, 16, static_cast<uint32_t>(cut.width));
-  PutU32(lump, 20, static_cast<uint32_t>(cut.height));
+  le::Write32(lump.data() + wad3::kMiptexWidthAt, static_cast<uint32_t>(cut.width));
+  le::Write32(lump.data() + wad3::kMiptexHeightAt, static_cast<uint32_t>(cut.height));
   for (int level = 0; level < kMipLevels; ++level) {
-    PutU32(lump, 24 + 4 * static_cast<size_t>(level), static_cast<uint32_t>(lump.size()));
+    le::Write32(lump.data() + wad3::kMiptexMipOffsetsAt + 4 * static_cast<size_t>(level),
+                static_cast<uint32_t>(lump.size()));
     const std::vector<uint8_t>& pixels = levels[static_cast<size_t>(level)];
     lump.insert(lump.end(), pixels.begin(), pixels.end());
   }
-  lump.push_back(0x00);  // palette count 256, little-endian
-  lump.push_back(0x01);
+  le::Append16(lump, static_cast<uint16_t>(wad3::kPaletteEntries));
   for (const RgbColor& c : palette) {
     lump.push_back(c.red);
     lump.push_back(c.green);

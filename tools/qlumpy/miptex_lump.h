@@ -1,16 +1,7 @@
-// The miptex lump: one picture with its four mip levels and its palette, as a WAD3
-// file holds it (little-endian throughout). A one-colour logo is laid out the same way,
-// with the palette the game's multiplayer options page writes for one (see
-// BuildOneColourLump).
-//
-//   offset  size        field
-//   0       16          name, zero-padded (at most 15 characters)
-//   16      4, 4        width, height (each a multiple of 16, 16 to 256)
-//   24      4 x 4       offsets of the four mip levels from the lump's start
-//   40      w*h         level 0, rows top-down; then level 1 (w/2 x h/2), 2 (w/4), 3 (w/8)
-//   ...     2           palette count, 256
-//   ...     768         palette, red green blue
-//   ...     0..3        zero padding to a multiple of 4
+// The miptex lump: one picture with its four mip levels and its palette, laid out as
+// wad3/wad3_layout.h says, each side a multiple of 16 from 16 to 256. A one-colour logo
+// is laid out the same way, with the palette the game's multiplayer options page writes
+// for one (see BuildOneColourLump).
 #pragma once
 
 #include <cstdint>
@@ -18,11 +9,12 @@
 #include <vector>
 
 #include "tools/qlumpy/indexed_picture.h"
+#include "wad3/wad3_layout.h"
 
 inline constexpr int kMiptexMinSide = 16;
 inline constexpr int kMiptexMaxSide = 256;
-inline constexpr size_t kMiptexNameSize = 16;
-inline constexpr int kMipLevels = 4;
+inline constexpr size_t kMiptexNameSize = wad3::kNameBytes;
+inline constexpr int kMipLevels = wad3::kMipLevels;
 
 // A rectangle of the loaded picture; -1 in a field means the whole picture (x, y: 0;
 // width, height: up to the picture's edge).

@@ -3,13 +3,10 @@
 #include <cstring>
 
 #include "platform/dospath.h"
+#include "platform/little_endian.h"
 #include "platform/sysutils.h"
 
 namespace {
-
-void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
 
 void PadTo4(std::vector<uint8_t>& out) {
   while (out.size() % 4 != 0) out.push_back(0);
@@ -18,9 +15,9 @@ void PadTo4(std::vector<uint8_t>& out) {
 }  // namespace
 
 std::vector<uint8_t> BuildWad3(const std::vector<WadLump>& lumps) {
-  std::vector<uint8_t> out{'W', 'A', 'D', '3'};
-  AppendU32(out, static_cast<uint32_t>(lumps.size()));
-  AppendU32(out, 0);  // directory offset, known at the end
+  std::vector<uint8_t> out(wad3::kMagic.begin(), wad3::kMagic.end());
+  le::Append32(out, static_cast<uint32_t>(lumps.size()));
+  le::Append32(out, 0);  // directory offset, known at the end
   std::vector<uint32_t> offsets;
   for (const WadLump& lump : lumps) {
     PadTo4(out);
@@ -31,21 +28,21 @@ std::vector<uint8_t> BuildWad3(const std::vector<WadLump>& lumps) {
   const auto directory = static_cast<uint32_t>(out.size());
   for (size_t i = 0; i < lumps.size(); ++i) {
     const auto size = static_cast<uint32_t>(lumps[i].data.size());
-    AppendU32(out, offsets[i]);
-    AppendU32(out, size);  // on disk
-    AppendU32(out, size);  // in memory: never compressed
+    le::Append32(out, offsets[i]);
+    le::Append32(out, size);  // on disk
+    le::Append32(out, size);  // in memory: never compressed
     out.push_back(lumps[i].type);
     out.push_back(0);  // compression
     out.push_back(0);  // pad
     out.push_back(0);
-    char name[16] = {};
+    char name[wad3::kNameBytes] = {};
     const std::string upper = UpperCase(lumps[i].name.substr(0, 15));
     std::memcpy(name, upper.data(), upper.size());
     const size_t mark = std::strlen(kBuilderMark);
     if (lumps[i].marked && upper.size() + 1 + mark <= sizeof name)
       std::memcpy(name + upper.size() + 1, kBuilderMark, mark);
-    out.insert(out.end(), name, name + 16);
+    out.insert(out.end(), name, name + wad3::kNameBytes);
   }
-  for (int i = 0; i < 4; ++i) out[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(directory >> (8 * i));
+  le::Write32(out.data() + wad3::kDirectoryOffsetAt, directory);
   return out;
 }

@@ -1,25 +1,12 @@
-// The WAD3 file: a header, the lumps, and the directory as the file's last bytes.
-//
-//   header     "WAD3", int32 lump count, int32 directory offset
-//   lumps      each at a multiple of 4
-//   directory  32 bytes a lump: int32 offset, int32 size on disk, int32 size, int8 type
-//              (0x43 miptex, 0x40 a one-colour logo), int8 compression (0), 2 pad bytes,
-//              name[16] in capitals, zero after the name
-//
-// A lump that carries our builder's mark has kBuilderMark after the zero that ends its
-// name (when it fits in the 16 bytes): every reader stops at that zero, and Vexilo knows
-// a one-colour logo named "LOGO", as the game's own are, as one of its own by it.
+// qlumpy's WAD3 writer: a header, the lumps, and the directory as the file's last bytes,
+// laid out as wad3/wad3_layout.h says.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-inline constexpr uint8_t kWadTypeMiptex = 0x43;
-// The type the game's multiplayer options page gives a one-colour logo; engines that go
-// by the type draw it in its one colour.
-inline constexpr uint8_t kWadTypeOneColourLogo = 0x40;
-inline constexpr const char* kBuilderMark = "VEXILO";
+#include "wad3/wad3_layout.h"
 
 struct WadLump {
   std::string name;           // at most 15 characters; written in capitals

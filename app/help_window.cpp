@@ -1,4 +1,4 @@
-#include "app/unit6_helpform.h"
+#include "app/help_window.h"
 
 #include <QPushButton>
 

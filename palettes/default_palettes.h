@@ -14,8 +14,8 @@
 // one copies it first.
 #pragma once
 
-#include "colour/image_format.h"
-#include "colour/palette_record.h"
+#include "palettes/image_format.h"
+#include "palettes/palette_record.h"
 
 void CreateDefaultPalettes();
 void FreeDefaultPalettes();

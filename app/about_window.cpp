@@ -1,4 +1,4 @@
-#include "app/unit7_aboutform.h"
+#include "app/about_window.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-// Unit8: the answers window Tfagform, "Frequently Given Answers": a heading, questions
+// The answers window Tfagform, "Frequently Given Answers": a heading, questions
 // and answers in a read-only text, and a button that hides the window. Created hidden
 // at start and kept until the program ends; no system menu, so no close box.
 #pragma once

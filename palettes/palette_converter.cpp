@@ -1,4 +1,4 @@
-#include "colour/palette_converter.h"
+#include "palettes/palette_converter.h"
 
 #include <climits>
 

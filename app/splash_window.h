@@ -1,4 +1,4 @@
-// Unit2: the splash window TForm2. Shown by the main window's FormShow, it keeps the
+// The splash window TForm2. Shown by the main window's FormShow, it keeps the
 // main window disabled for twenty ticks of its 125 ms timer (about 2.5 s) while its
 // progress bar fills, then enables the main window and hides itself for good.
 //

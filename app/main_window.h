@@ -1,4 +1,4 @@
-// Unit1: the main window TMainform. It owns the program's state for the whole run (the
+// The main window TMainform. It owns the program's state for the whole run (the
 // game folder, the loaded file's path, the program's folder), the main picture
 // (fullimage, shown) and the working picture (tempimage, hidden, the file as loaded),
 // and the hidden line lists log, script, batch and Memo1.
@@ -28,9 +28,11 @@
 #include <vector>
 
 #include "app/preview_reader.h"
+#include "app/ingame_look_window.h"
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/logo_colours.h"
+#include "decal/make_wad.h"
 #include "decal/mono_logo.h"
 #include "picture_formats/picture_files.h"
 #include "platform/graphics.h"
@@ -56,7 +58,6 @@ class TImage;
 class TLabel;
 class TPanel;
 class TStatusBar;
-class TLocateform;
 
 // Status bar panels by index.
 enum StatusPanel { spImageSize = 0, spFilter = 1, spTime = 2, spState = 3 };
@@ -225,9 +226,11 @@ class TMainform : public TForm {
   int SelectedFilterIndex() const;
   // The edition a build is made for: the menu's choice applied to the located folder.
   GameEdition CurrentEdition() const;
-  // Shows the edition and its file, and colours the pixel total by its budget; the
-  // locator calls it when a folder is confirmed.
+  // Shows the edition and its file, and colours the pixel total by its budget.
   void ShowEdition();
+  // The locator confirmed dosFolder: it is the game folder from now on, its edition and
+  // other games shown, and kept for the next run.
+  void GameLocated(const std::string& dosFolder);
   // True while the game folder is the one found in the Steam folders at start.
   bool GameFoundAtStart() const { return gameFoundAtStart; }
   // The colours the "Colours" menu has checked.
@@ -266,8 +269,6 @@ class TMainform : public TForm {
   void FormShow() override;
 
  private:
-  friend class TLocateform;  // the locator sets GameDir and GameDirLocated
-
   void CreateControls();
   void ConnectHandlers();
   void SizeEntryChanged(QLineEdit* changed, QLineEdit* other);
@@ -297,6 +298,15 @@ class TMainform : public TForm {
   // Shows the picture to build in the full view, or its one-colour look; the built logo
   // is no longer shown.
   void ShowPictureToBuild();
+  // "&Make WAD" in its steps. PrepareBuild: the picture and the entered size checked,
+  // the picture resized to it, the picture to build in the full view; false after a
+  // refusal. BuildState, BuildView: what MakeWad reads of the window and tells it.
+  // ShowBuiltLogo: the full view shows the logo built.
+  struct BuildNews;
+  bool PrepareBuild();
+  MakeWadState BuildState();
+  MakeWadView BuildView(const DecalBoxes& boxes, BuildNews& news);
+  void ShowBuiltLogo(LogoKind kind);
   // After a build: the whole of what it did and left, in an information box, or in a
   // warning box when anything went wrong or nothing was kept.
   void ShowBuildResult(const std::vector<std::string>& lines, bool allWell);
@@ -316,6 +326,8 @@ class TMainform : public TForm {
 
   // The main picture or the logo's colours changed: the in-game look follows.
   void LogoChanged();
+  // What the in-game look is to show now.
+  LookSubject LookSubjectNow();
 
   std::optional<IndexedLogo> builtLogo;  // while the full view shows it
   bool gameFoundAtStart = false;

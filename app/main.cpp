@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/project1.h"
-#include "app/unit1_mainform.h"
+#include "app/program_windows.h"
+#include "app/main_window.h"
 #include "imaging/image_modules.h"
 #include "manual/help_text.h"
 #include "manual/vexilo_help.h"

@@ -1,4 +1,4 @@
-#include "colour/default_palettes.h"
+#include "palettes/default_palettes.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-// Unit9: the in-game look TLookform. It shows the main window's picture as the game
+// The in-game look TLookform. It shows the main window's picture as the game
 // would draw it on a wall (ingame/ingame_look.h): before a build, the picture reduced to
 // a logo in memory exactly as "&Make WAD" would reduce it (LogoOfPicture, or the
 // one-colour logo the "Colours" menu asks for); after a build, the logo it built. The
@@ -6,15 +6,18 @@
 // (each 1.8 to 3.0, the game's range; a value outside it is refused with gammanote),
 // power-of-two texture sides, the wall and a player for scale; every change redraws at
 // once. While the main window's "CounterStrike" box is ticked, texture and light gamma
-// are fixed at the values that game forces. The main window calls Follow whenever its
-// picture or the logo's colours change.
+// are fixed at the values that game forces (FollowGame). The main window hands it a
+// LookSubject whenever its picture or the logo's colours change.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "decal/logo_colours.h"
+#include "decal/mono_logo.h"
+#include "decal/see_through_mask.h"
 #include "ingame/look_settings.h"
+#include "platform/graphics.h"
 #include "platform/ui/form.h"
 
 class QCheckBox;
@@ -35,6 +38,18 @@ inline constexpr const char* SLookCounterStrike = "Fixed by Counter-Strike.";
 // World units of wall the window shows around the logo, so that it sits on a wall
 // rather than on the window's background.
 inline constexpr int kLookWindowMargin = 48;
+
+// What the window is to show, as the main window has it at the moment.
+struct LookSubject {
+  const TBitmap& picture;  // the picture to build; empty before a Load
+  // The logo the last build made, while the main window shows it; null otherwise.
+  const IndexedLogo* builtLogo = nullptr;
+  // How "&Make WAD" would turn the picture into a logo.
+  LogoKind kind = LogoKind::Colour;
+  LogoTint tint = kMenuTints[0].tint;
+  LogoColours colours = LogoColours::Reduced;
+  int alphaThreshold = kDefaultAlphaThreshold;
+};
 
 class TLookform : public TForm {
  public:
@@ -63,20 +78,18 @@ class TLookform : public TForm {
   QLabel* sourcelabel;  // which logo is shown, or why none is
   QPushButton* closebutton;
 
-  // Takes the main window's picture anew, then redraws.
-  void Follow();
+  // Takes the subject's logo anew, then redraws.
+  void Follow(const LookSubject& subject);
   // Redraws the logo taken last with the controls' settings.
   void Redraw();
   LookSettings Settings() const;
   // Fixes texture and light gamma while the logo is for Counter-Strike, frees them after.
-  void FollowGame();
+  void FollowGame(bool counterStrike);
   // What the window shows now; empty when there is no logo to show.
   const LookPicture& Shown() const { return shown_; }
 
- protected:
-  void FormShow() override;
-
  private:
+  bool counterStrike_ = false;
   std::optional<IndexedLogo> logo_;
   LookPicture shown_;
 };

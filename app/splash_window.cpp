@@ -1,10 +1,9 @@
-#include "app/unit2_splash.h"
+#include "app/splash_window.h"
 
 #include <QProgressBar>
 #include <QTimer>
 
 #include "app/resources/jpeg_picture.h"
-#include "app/unit1_mainform.h"
 #include "platform/ui/application.h"
 #include "platform/ui/image.h"
 
@@ -44,8 +43,9 @@ TForm2::TForm2() {
   Timer1->start();
 }
 
+// The main window is the application's first window (program_windows.h).
 void TForm2::FormShow() {
-  Mainform->SetEnabled(false);
+  Application().MainForm()->SetEnabled(false);
   Ticks = 0;
   Progress = 0;
 }
@@ -56,7 +56,7 @@ void TForm2::Timer1Timer() {
   Progress = static_cast<int32_t>(static_cast<uint32_t>(Progress) + kProgressStep);
   if (Ticks == kTicksShown) {
     ProgressBar1->setValue(100);
-    Mainform->SetEnabled(true);
+    Application().MainForm()->SetEnabled(true);
     Hide();
   } else {
     ProgressBar1->setValue(Progress);  // past 100 the bar keeps showing 100

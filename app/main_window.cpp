@@ -1,6 +1,6 @@
 // TMainform: construction of the window, its controls at their places, and the wiring
 // of every control to its handler.
-#include "app/unit1_mainform.h"
+#include "app/main_window.h"
 
 #include <functional>
 
@@ -374,6 +374,9 @@ void TMainform::ConnectHandlers() {
   // A box ticked or cleared is kept for the next run.
   for (QCheckBox* box : {cs, tfc, hl})
     Connect(box, &QCheckBox::toggled, w, [this] { RememberPlaces(); });
+  Connect(cs, &QCheckBox::toggled, w, [this] {
+    if (Lookform) Lookform->FollowGame(cs->isChecked());
+  });
   Connect(othergames, &QListWidget::itemChanged, w, [this] { RememberPlaces(); });
 
   DirectoryListBox->SetFileList(FileListBox);

@@ -21,17 +21,16 @@
 #include "app/picture_file_mask.h"
 #include "app/remembered_places.h"
 #include "app/setup_window.h"
-#include "app/unit1_mainform.h"
-#include "app/unit2_splash.h"
-#include "app/unit4_locateform.h"
-#include "app/unit6_helpform.h"
-#include "app/unit7_aboutform.h"
-#include "app/unit8_fagform.h"
-#include "app/unit9_lookform.h"
+#include "app/main_window.h"
+#include "app/splash_window.h"
+#include "app/game_locator_window.h"
+#include "app/help_window.h"
+#include "app/about_window.h"
+#include "app/answers_window.h"
+#include "app/ingame_look_window.h"
 #include "decal/best_size.h"
 #include "decal/decal_build.h"
 #include "decal/make_wad.h"
-#include "decal/menu_logo.h"
 #include "decal/decal_keeping.h"
 #include "decal/game_edition.h"
 #include "decal/game_folder.h"
@@ -39,6 +38,7 @@
 #include "picture_formats/jpeg_decoder.h"
 #include "picture_formats/picture_files.h"
 #include "platform/dospath.h"
+#include "platform/user_folders.h"
 #include "platform/system.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -417,10 +417,30 @@ const TBitmap& TMainform::ResizeSource() {
   return working.Bitmap();
 }
 
-void TMainform::makewadbuttonClick() {
+// What a build says, gathered for its result box: a warning box when nothing was kept, a
+// file was not made, or the logo may not show as expected; else an information box. It
+// goes into the log once the build ends, however it ends.
+struct TMainform::BuildNews {
+  BuildNews(TStringList& activityLog, bool anythingKept) : log(activityLog), allWell(anythingKept) {}
+  ~BuildNews() { AppendBuildResultSection(log, lines); }
+  BuildNews(const BuildNews&) = delete;
+  BuildNews& operator=(const BuildNews&) = delete;
+
+  void Problem(const std::string& line) {
+    lines.push_back(line);
+    allWell = false;
+  }
+
+  TStringList& log;
+  std::vector<std::string> lines;
+  std::vector<std::string> menuLogos;  // DOS paths, listed after everything else
+  bool allWell;
+};
+
+bool TMainform::PrepareBuild() {
   if (PictureToBuild().Empty()) {
     ShowWarning(SLoadBitmapFirst);
-    return;
+    return false;
   }
   // The entered size is the size built: the picture is resized to it first when it is
   // not the picture's, once the size has passed the build's checks.
@@ -430,7 +450,7 @@ void TMainform::makewadbuttonClick() {
           MakeWadSizeRefusal(newWidth, newHeight, GameDirLocated, CurrentEdition());
       !refusal.empty()) {
     ShowWarning(refusal);
-    return;
+    return false;
   }
   if (newWidth != PictureToBuild().Width() || newHeight != PictureToBuild().Height())
     ResizePictureToBuild();
@@ -442,7 +462,10 @@ void TMainform::makewadbuttonClick() {
     keptPicture.Assign(&shown);
   else
     shown.Assign(&keptPicture);
+  return true;
+}
 
+MakeWadState TMainform::BuildState() {
   MakeWadState state{fullimage->Picture(),
                      tempimage->Picture(),
                      GameDirLocated,
@@ -459,19 +482,20 @@ void TMainform::makewadbuttonClick() {
                      alphaThreshold};
   state.kind = ChosenKind();
   state.tint = ChosenTint();
-  const bool menuLogo = MenuLogo1->isChecked() && state.kind == LogoKind::OneColour;
-  const IndexedLogo levels = menuLogo ? OneColourLogoOf(keptPicture, state.tint) : IndexedLogo{};
-  bool started = false;
+  state.menuLogo = MenuLogo1->isChecked();
+  return state;
+}
+
+MakeWadView TMainform::BuildView(const DecalBoxes& boxes, BuildNews& news) {
   MakeWadView view;
   view.refuse = [](const std::string& message) { ShowWarning(message); };
-  view.setState = [this, &started](const std::string& text) {
-    if (!started) {
-      // The first state change comes once every check has passed, before the build
-      // puts its raster image into tempimage: keep the loaded picture for "&Resize".
-      started = true;
-      if (const auto* loaded = dynamic_cast<const TBitmap*>(tempimage->Picture().Graphic()))
-        LoadedPicture.Assign(loaded);
-    }
+  // Before the build puts its raster image into tempimage: keep the loaded picture for
+  // "&Resize".
+  view.checksPassed = [this] {
+    if (const auto* loaded = dynamic_cast<const TBitmap*>(tempimage->Picture().Graphic()))
+      LoadedPicture.Assign(loaded);
+  };
+  view.setState = [this](const std::string& text) {
     StatusBar->SetPanelText(spState, text);
     StatusBar->RepaintNow();  // painted before the window stops responding
   };
@@ -479,43 +503,35 @@ void TMainform::makewadbuttonClick() {
   view.scriptWritten = [this](const std::string& scriptHeader) {
     AppendBuildSection(log, scriptHeader, GameDir);
   };
-  // Everything the build says goes into its result box at the end: a warning box when
-  // nothing was kept, a file was not made, or the logo may not show as expected (the
-  // warnings, which also go to the log at once); else an information box.
-  std::vector<std::string> news;
-  bool allWell = !DecalDestinations(GameDir, state.boxes).empty();
-  view.warn = [this, &news, &allWell](const std::string& message) {
+  // Warnings also go to the log at once.
+  view.warn = [this, &news](const std::string& message) {
     AppendWarningSection(log, message);
-    news.push_back(message);
-    allWell = false;
+    news.Problem(message);
   };
-  view.note = [&news](const std::string& message) { news.push_back(message); };
-  view.batchDone = [this, &news, &allWell, &state](const DecalReport& report) {
-    news.insert(news.end(), report.lines.begin(), report.lines.end());
+  view.note = [&news](const std::string& message) { news.lines.push_back(message); };
+  view.batchDone = [this, &news, boxes](const DecalReport& report) {
+    news.lines.insert(news.lines.end(), report.lines.begin(), report.lines.end());
     // A warning of the check (or of the setup check) makes it a warning box too.
-    if (!report.allMade) allWell = false;
+    if (!report.allMade) news.allWell = false;
     for (const std::string& line : report.lines)
-      if (line.starts_with("warning: ")) allWell = false;
-    ShowBuildSummary(DecalDestinations(GameDir, state.boxes), report);
+      if (line.starts_with("warning: ")) news.allWell = false;
+    ShowBuildSummary(DecalDestinations(GameDir, boxes), report);
   };
+  view.menuLogoWritten = [&news](const std::string& path) { news.menuLogos.push_back(path); };
+  return view;
+}
+
+void TMainform::makewadbuttonClick() {
+  if (!PrepareBuild()) return;
+  MakeWadState state = BuildState();
+  BuildNews news(log, !DecalDestinations(GameDir, state.boxes).empty());
+  const MakeWadView view = BuildView(state.boxes, news);
   buildlabel->setText(QString());
-  struct LogNews {
-    TStringList& log;
-    std::vector<std::string>& news;
-    ~LogNews() { AppendBuildResultSection(log, news); }
-  } logNews{log, news};
   MakeWadOutcome outcome;
   try {
     // The batch file is quick (a few milliseconds); waiting for it lets the window say
     // what it made, and keep the Steam edition's files in place.
     outcome = MakeWad(state, view, BatchStart::HiddenAndWait);
-    if (outcome == MakeWadOutcome::BatchFailed) {
-      news.push_back("The batch file did not run to its end.");
-      allWell = false;
-    }
-    if (outcome != MakeWadOutcome::Refused && menuLogo)
-      for (const std::string& path : WriteMenuLogos(levels, GameDir, state.boxes))
-        news.push_back("menu logo: " + path);
   } catch (...) {
     // A failed step leaves the picture to build shown, and the state panel idle.
     StatusBar->SetPanelText(spState, "Idle");
@@ -526,15 +542,22 @@ void TMainform::makewadbuttonClick() {
     ShowPictureToBuild();
     return;
   }
+  if (outcome == MakeWadOutcome::BatchFailed) news.Problem("The batch file did not run to its end.");
+  for (const std::string& path : news.menuLogos) news.lines.push_back("menu logo: " + path);
+  ShowBuiltLogo(state.kind);
+  ShowBuildResult(news.lines, news.allWell);
+}
+
+void TMainform::ShowBuiltLogo(LogoKind kind) {
+  TBitmap& shown = fullimage->Picture().Bitmap();
   builtLogo = IndexedLogoOfBitmap(shown);
-  if (state.kind == LogoKind::OneColour) {
+  if (kind == LogoKind::OneColour) {
     TBitmap look;
     OneColourLookOf(*builtLogo, look);
     shown.Exchange(look);
   }
   fullimage->Repaint();
   LogoChanged();
-  ShowBuildResult(news, allWell);
 }
 
 void TMainform::ShowBuildSummary(const std::vector<DecalDestination>& destinations,
@@ -569,13 +592,21 @@ void TMainform::ShowBuildResult(const std::vector<std::string>& lines, bool allW
 
 // ---- In-game look ------------------------------------------------------------------------
 
-void TMainform::LookClick() { Lookform->Show(); }
+void TMainform::LookClick() {
+  Lookform->Show();
+  Lookform->Follow(LookSubjectNow());
+}
+
+LookSubject TMainform::LookSubjectNow() {
+  return {PictureToBuild(), builtLogo ? &*builtLogo : nullptr, ChosenKind(), ChosenTint(),
+          ChosenColours(), alphaThreshold};
+}
 
 // The caches of the located game's mod folders; a file dialog when there are none.
 void TMainform::LogoCache1Click() { LogoCacheform->ShowFor(GameDirLocated ? GameDir : ""); }
 
 void TMainform::LogoChanged() {
-  if (Lookform && Lookform->Visible()) Lookform->Follow();
+  if (Lookform && Lookform->Visible()) Lookform->Follow(LookSubjectNow());
 }
 
 void TMainform::OtherTintClick() {
@@ -729,6 +760,14 @@ void TMainform::ShowOtherGames() {
 }
 
 // ---- Other windows and leaving -------------------------------------------------------------
+
+void TMainform::GameLocated(const std::string& dosFolder) {
+  GameDir = dosFolder;
+  GameDirLocated = true;
+  ShowEdition();
+  ShowOtherGames();
+  RememberPlaces();
+}
 
 void TMainform::locatebuttonClick() {
   // The locator opens at the game folder in use, else at the game in the Steam folders;

@@ -1,11 +1,12 @@
-// Unit4: the game folder locator TLocateform. The user browses to the game's folder;
+// The game folder locator TLocateform. The user browses to the game's folder;
 // "&Ok" is enabled only while the shown folder holds the game's program file ("hl.exe",
 // or "hl_linux" of the native Linux edition, or Sven Co-op's "svencoop_linux",
 // "svencoop.sh" or "svencoop.exe", any letter case) and its path can be written into the
-// batch file, and confirming sets the main window's GameDir and GameDirLocated. Below,
+// batch file, and confirming hands the folder to Located and closes. Below,
 // a list offers every install the Steam search finds; choosing one shows its folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class TLocateform : public TForm {
   TDriveComboBox* DriveComboBox1;
   QPushButton* Button1;
   QComboBox* SteamGamesBox;  // the installs the Steam search found, by kind and folder
+
+  // Told the confirmed game folder (its DOS path); the program's start sets it.
+  std::function<void(const std::string& dosFolder)> Located;
 
   void FileListBox1Change();
   void Button1Click();

@@ -1,17 +1,19 @@
-#include "app/project1.h"
+#include "app/program_windows.h"
+
+#include <QCheckBox>
 
 #include <initializer_list>
 
-#include "app/logo_cache_form.h"
+#include "app/about_window.h"
+#include "app/answers_window.h"
+#include "app/game_locator_window.h"
 #include "app/guide_window.h"
+#include "app/help_window.h"
+#include "app/ingame_look_window.h"
+#include "app/logo_cache_form.h"
+#include "app/main_window.h"
 #include "app/setup_window.h"
-#include "app/unit1_mainform.h"
-#include "app/unit2_splash.h"
-#include "app/unit4_locateform.h"
-#include "app/unit6_helpform.h"
-#include "app/unit7_aboutform.h"
-#include "app/unit8_fagform.h"
-#include "app/unit9_lookform.h"
+#include "app/splash_window.h"
 #include "platform/ui/application.h"
 
 void CreateProgramWindows(TApplication& application) {
@@ -25,6 +27,10 @@ void CreateProgramWindows(TApplication& application) {
   application.CreateForm(LogoCacheform);
   application.CreateForm(Guideform);
   application.CreateForm(Setupform);
+  // The windows know nothing of each other: the main window hears the located folder,
+  // the in-game look is told the game the logo is for.
+  Locateform->Located = [](const std::string& dosFolder) { Mainform->GameLocated(dosFolder); };
+  Lookform->FollowGame(Mainform->cs->isChecked());
   // The help, the answers, the credits and the player's guide stay above the main window
   // when it is clicked.
   for (TForm* tool : std::initializer_list<TForm*>{helpform, fagform, aboutform, Guideform})

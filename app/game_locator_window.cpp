@@ -1,11 +1,11 @@
-#include "app/unit4_locateform.h"
+#include "app/game_locator_window.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
-#include "app/unit1_mainform.h"
 #include "decal/steam_game_search.h"
 #include "platform/dospath.h"
+#include "platform/user_folders.h"
 #include "platform/ui/application.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filectrls.h"
@@ -77,11 +77,7 @@ void TLocateform::Button1Click() {
     ShowWarning(notice);
     return;
   }
-  Mainform->GameDir = folder;
-  Mainform->GameDirLocated = true;
-  Mainform->ShowEdition();
-  Mainform->ShowOtherGames();
-  Mainform->RememberPlaces();
+  if (Located) Located(folder);
   Close();
 }
 

@@ -1,4 +1,4 @@
-// Unit6: the help window Thelpform, "Help me, I am a DUMMY!": the steps of a build in a
+// The help window Thelpform, "Help me, I am a DUMMY!": the steps of a build in a
 // read-only text with word wrap, and a button that hides the window. Created hidden at
 // start and kept until the program ends; no system menu, so no close box.
 #pragma once

@@ -1,4 +1,4 @@
-// Unit7: the credits window Taboutform, "Credits": a heading, the credit lines in a
+// The credits window Taboutform, "Credits": a heading, the credit lines in a
 // read-only fixed-pitch text, and a button that hides the window. Created hidden at
 // start and kept until the program ends; no system menu, so no close box.
 #pragma once

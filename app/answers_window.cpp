@@ -1,4 +1,4 @@
-#include "app/unit8_fagform.h"
+#include "app/answers_window.h"
 
 #include <QLabel>
 #include <QPushButton>

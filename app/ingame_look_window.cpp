@@ -1,4 +1,4 @@
-#include "app/unit9_lookform.h"
+#include "app/ingame_look_window.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -12,7 +12,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/unit1_mainform.h"
 #include "decal/make_wad.h"
 #include "decal/mono_logo.h"
 #include "imaging/bitmap_graphic.h"
@@ -143,14 +142,11 @@ TLookform::TLookform() {
               *last = edit->value();
               Redraw();
             });
-  if (Mainform) Connect(Mainform->cs, &QCheckBox::toggled, w, [this] { FollowGame(); });
-  FollowGame();
+  FollowGame(false);
   for (QCheckBox* box : {potbox, wallbox, playerbox})
     Connect(box, &QCheckBox::toggled, w, [this] { Redraw(); });
   Connect(closebutton, &QPushButton::clicked, w, [this] { Close(); });
 }
-
-void TLookform::FormShow() { Follow(); }
 
 LookSettings TLookform::Settings() const {
   LookSettings settings;
@@ -159,7 +155,7 @@ LookSettings TLookform::Settings() const {
   settings.gamma = gammaedit->value();
   settings.texGamma = texgammaedit->value();
   settings.lightGamma = lightgammaedit->value();
-  if (Mainform && Mainform->cs->isChecked()) {
+  if (counterStrike_) {
     settings.texGamma = kCounterStrikeTexGamma;
     settings.lightGamma = kCounterStrikeLightGamma;
   }
@@ -173,8 +169,8 @@ LookSettings TLookform::Settings() const {
   return settings;
 }
 
-void TLookform::FollowGame() {
-  const bool counterStrike = Mainform && Mainform->cs->isChecked();
+void TLookform::FollowGame(bool counterStrike) {
+  counterStrike_ = counterStrike;
   const QString why = counterStrike ? QString::fromUtf8(SLookCounterStrike)
                                     : QString::fromUtf8(SLookGammaOutside);
   for (auto [edit, fixed] : {std::pair{texgammaedit, kCounterStrikeTexGamma},
@@ -185,22 +181,21 @@ void TLookform::FollowGame() {
   }
 }
 
-void TLookform::Follow() {
+void TLookform::Follow(const LookSubject& subject) {
   logo_.reset();
-  TBitmap& picture = Mainform->PictureToBuild();
+  const TBitmap& picture = subject.picture;
   if (picture.Empty()) {
     sourcelabel->setText(QString::fromUtf8(SLookLoadFirst));
   } else if (picture.Width() > kMaxTextureSide || picture.Height() > kMaxTextureSide) {
     sourcelabel->setText(QString::fromUtf8(SLookTooLarge));
-  } else if (Mainform->ShowsBuiltLogo()) {
+  } else if (subject.builtLogo) {
     sourcelabel->setText(QString::fromUtf8(SLookBuilt));
-    logo_ = WadLogoOf(Mainform->BuiltLogo());
+    logo_ = WadLogoOf(*subject.builtLogo);
   } else {
     sourcelabel->setText(QString::fromUtf8(SLookPicture));
-    logo_ = WadLogoOf(Mainform->ChosenKind() == LogoKind::OneColour
-                          ? OneColourLogoOf(picture, Mainform->ChosenTint())
-                          : LogoOfPicture(picture, Mainform->ChosenColours(),
-                                          Mainform->GetAlphaThreshold()));
+    logo_ = WadLogoOf(subject.kind == LogoKind::OneColour
+                          ? OneColourLogoOf(picture, subject.tint)
+                          : LogoOfPicture(picture, subject.colours, subject.alphaThreshold));
   }
   kindlabel->setText(logo_ ? QString::fromStdString(KindText(*logo_)) : QString());
   Redraw();

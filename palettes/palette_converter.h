@@ -13,8 +13,8 @@
 #include <array>
 #include <cstdint>
 
-#include "colour/color_word.h"
-#include "colour/palette_record.h"
+#include "palettes/color_word.h"
+#include "palettes/palette_record.h"
 
 class TRgbToPaletteConverter {
  public:

@@ -1,0 +1,62 @@
+cmake_minimum_required(VERSION 3.25)
+# The layer check: every project include of a library or program names a file of its
+# own target or of a target it links (directly or through others), and only a target
+# that links Qt includes a Qt header. Run by ctest as
+#   cmake -DMAP=<build>/layers.txt -DROOT=<source folder> -P check_layers.cmake
+# with the map vexilo_layer_check writes at configure time. Each broken include is named
+# with both targets; the check fails when there is any.
+file(STRINGS ${MAP} lines)
+set(targets)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^target (.+)$")
+    set(current ${CMAKE_MATCH_1})
+    list(APPEND targets ${current})
+    set(files_${current})
+  elseif(line MATCHES "^links ?(.*)$")
+    set(links_${current} ${CMAKE_MATCH_1})
+    separate_arguments(links_${current})
+  elseif(line MATCHES "^file (.+)$")
+    list(APPEND files_${current} ${CMAKE_MATCH_1})
+    string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" key)
+    set(owner_${key} ${current})
+  endif()
+endforeach()
+
+set(broken 0)
+foreach(target IN LISTS targets)
+  set(qt OFF)
+  foreach(link IN LISTS links_${target})
+    if(link MATCHES "^Qt6::")
+      set(qt ON)
+    endif()
+  endforeach()
+  foreach(file IN LISTS files_${target})
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    file(RELATIVE_PATH shown ${ROOT} ${file})
+    foreach(include IN LISTS includes)
+      if(include MATCHES "<(Q[A-Za-z]+)>" AND NOT qt)
+        message(SEND_ERROR "${shown} (${target}) includes the Qt header ${CMAKE_MATCH_1}, "
+                           "but ${target} does not link Qt")
+        math(EXPR broken "${broken} + 1")
+      elseif(include MATCHES "\"([^\"]+)\"")
+        set(path ${ROOT}/${CMAKE_MATCH_1})
+        if(NOT EXISTS ${path})
+          continue()  # beside the file, or written at build time
+        endif()
+        string(MAKE_C_IDENTIFIER "${path}" key)
+        if(NOT DEFINED owner_${key})
+          message(SEND_ERROR "${shown} (${target}) includes ${CMAKE_MATCH_1}, "
+                             "which belongs to no library")
+          math(EXPR broken "${broken} + 1")
+        elseif(NOT owner_${key} STREQUAL target AND NOT owner_${key} IN_LIST links_${target})
+          message(SEND_ERROR "${shown} (${target}) includes ${CMAKE_MATCH_1} "
+                             "(${owner_${key}}), which ${target} does not link")
+          math(EXPR broken "${broken} + 1")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(broken GREATER 0)
+  message(FATAL_ERROR "${broken} includes cross a missing link")
+endif()
