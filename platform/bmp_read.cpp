@@ -275,18 +275,56 @@ std::unique_ptr<GdiBitmap> ReadRunLengthPixels(TStream& stream, int64_t fileStar
   return bitmap;
 }
 
-}  // namespace
-
-std::unique_ptr<GdiBitmap> Read(TStream& stream) {
-  const int64_t fileStart = stream.Position();
-  const int64_t fileSize = stream.Size() - fileStart;
+// Every header, checked: what Read and RowReader share.
+Layout ReadLayout(TStream& stream, int64_t fileStart, int64_t fileSize) {
   if (fileStart < 0 || fileSize < 14 + 12) Invalid();
-
   const uint32_t offBits = ReadFileHeader(stream);
   const InfoHeader info = ReadInfoHeader(stream, fileSize);
   Layout layout = CheckedLayout(info);
   const int64_t tableStart = ReadMasks(stream, fileStart, info, layout);
   ReadColourTable(stream, fileStart, fileSize, tableStart, offBits, info, layout);
+  return layout;
+}
+
+}  // namespace
+
+std::unique_ptr<RowReader> RowReader::Open(TStream& stream) {
+  const int64_t fileStart = stream.Position();
+  const int64_t fileSize = stream.Size() - fileStart;
+  const Layout layout = ReadLayout(stream, fileStart, fileSize);
+  if (layout.RunLength()) return nullptr;
+  if (fileSize - layout.pixelStart < layout.pixelBytes) Invalid();  // truncated, as Read
+  std::unique_ptr<RowReader> reader(new RowReader(stream));
+  reader->width_ = layout.width;
+  reader->height_ = layout.height;
+  reader->topDown_ = layout.topDown;
+  reader->bitCount_ = layout.bitCount;
+  reader->colors_ = layout.colors;
+  const bool anyMask = (layout.masks[0] | layout.masks[1] | layout.masks[2]) != 0;
+  reader->anyMask_ = anyMask;
+  std::copy(layout.masks, layout.masks + 3, reader->masks_);
+  reader->xPelsPerMeter_ = layout.xPelsPerMeter;
+  reader->yPelsPerMeter_ = layout.yPelsPerMeter;
+  reader->rowBytes_ = layout.pixelBytes / layout.height;
+  stream.SetPosition(fileStart + layout.pixelStart);
+  return reader;
+}
+
+std::unique_ptr<GdiBitmap> RowReader::NewBand(int rows) const {
+  std::unique_ptr<GdiBitmap> band(gdi::NewBitmap(width_, rows, bitCount_, true, colors_,
+                                                 anyMask_ ? masks_ : nullptr, false));
+  if (!band) throw EOutOfMemory(SOutOfMemory);
+  band->xPelsPerMeter = xPelsPerMeter_;
+  band->yPelsPerMeter = yPelsPerMeter_;
+  return band;
+}
+
+void RowReader::ReadRow(uint8_t* row) { ReadExact(stream_, row, rowBytes_); }
+
+std::unique_ptr<GdiBitmap> Read(TStream& stream) {
+  const int64_t fileStart = stream.Position();
+  const int64_t fileSize = stream.Size() - fileStart;
+  Layout layout = ReadLayout(stream, fileStart, fileSize);
 
   const int64_t remaining = fileSize - layout.pixelStart;
   const bool rle = layout.RunLength();
