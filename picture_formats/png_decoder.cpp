@@ -25,22 +25,36 @@ constexpr const char* SNotConverted = "its pixels do not convert to 32 bits";
 constexpr const char* SNotInterlaced = "it is not interlaced";
 
 // What the callbacks share with the decoder: the bytes still to read and the reason of
-// the last error.
-// The bytes come from memory, or from a stream when `stream` is set.
+// the last error. The bytes are in memory (data, size), or come from a stream when
+// `stream` is set, through data as a buffer of `capacity` bytes that holds `size`.
 struct PngInput {
   const uint8_t* data;
   size_t size;
   size_t position;
   char error[256];
   TStream* stream = nullptr;
+  uint8_t* buffer = nullptr;
+  size_t capacity = 0;
 };
+
+// The next bytes of the stream into the buffer: libpng asks for a chunk's few header
+// bytes, then its data, one read each without it.
+bool Refill(PngInput& input) {
+  const int64_t got = input.stream->Read(input.buffer, static_cast<int64_t>(input.capacity));
+  input.data = input.buffer;
+  input.size = got > 0 ? static_cast<size_t>(got) : 0;
+  input.position = 0;
+  return input.size > 0;
+}
 
 void ReadBytes(png_structp png, png_bytep out, size_t count) {
   auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
-  if (input->stream != nullptr) {
-    const auto wanted = static_cast<int64_t>(count);
-    if (input->stream->Read(out, wanted) != wanted) png_error(png, STruncated);
-    return;
+  while (input->stream != nullptr && count > input->size - input->position) {
+    const size_t part = input->size - input->position;
+    std::memcpy(out, input->data + input->position, part);
+    out += part;
+    count -= part;
+    if (!Refill(*input)) png_error(png, STruncated);
   }
   if (count > input->size - input->position) png_error(png, STruncated);
   std::memcpy(out, input->data + input->position, count);
@@ -175,7 +189,8 @@ bool DecodePngRows(TStream& stream, PictureRowSink& sink) {
   if (stream.Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0)
     RefusePicture(kFormat, SNoSignature);
   stream.SetPosition(start);
-  PngInput input{nullptr, 0, 0, {}, &stream};
+  std::vector<uint8_t> buffer(size_t{64} << 10);
+  PngInput input{nullptr, 0, 0, {}, &stream, buffer.data(), buffer.size()};
   PngReadStructs structs;
   StartReading(structs, input);
   bool transparent = false;
