@@ -51,7 +51,7 @@ void ReadBytes(png_structp png, png_bytep out, size_t count) {
   auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
   while (input->stream != nullptr && count > input->size - input->position) {
     const size_t part = input->size - input->position;
-    std::memcpy(out, input->data + input->position, part);
+    if (part > 0) std::memcpy(out, input->data + input->position, part);
     out += part;
     count -= part;
     if (!Refill(*input)) png_error(png, STruncated);
