@@ -27,6 +27,8 @@
 #include "tests/support/process.h"
 #include "picture_formats/picture_files.h"
 #include "resample/load_command.h"
+#include "resample/resize_command.h"
+#include "resample/row_resize.h"
 
 namespace fs = std::filesystem;
 
@@ -259,6 +261,33 @@ void WindowLoadFromPreview(benchmark::State& state) {
   }
 }
 BENCHMARK(WindowLoadFromPreview)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// vexilo-make's load and resize to 96 x 128 with Lanczos3 in this process (0 PNG, 2 BMP):
+// from the file's rows on two threads (LoadResizedPicture), against the whole picture
+// read first (LoadPictureToResize, then ResizePicture).
+const FilterEntry& Lanczos3() { return FilterTable[static_cast<size_t>(FilterRowNamed("Lanczos3"))]; }
+
+void ResizeFromRows(benchmark::State& state) {
+  const std::string& path = PhotoOf(state);
+  for (auto _ : state) {
+    TBitmap mainPicture, workingPicture;
+    LoadResizedPicture(path, mainPicture, workingPicture, std::nullopt,
+                       [](int, int) { return PictureSize{kHintWidth, kHintHeight}; }, Lanczos3());
+    benchmark::DoNotOptimize(mainPicture.ScanLine(0));
+  }
+}
+BENCHMARK(ResizeFromRows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ResizeWhole(benchmark::State& state) {
+  const std::string& path = PhotoOf(state);
+  for (auto _ : state) {
+    TBitmap mainPicture, workingPicture;
+    LoadPictureToResize(path, mainPicture, workingPicture, std::nullopt, 0, 0);
+    ResizePicture(workingPicture, mainPicture, "96", "128", Lanczos3());
+    benchmark::DoNotOptimize(mainPicture.ScanLine(0));
+  }
+}
+BENCHMARK(ResizeWhole)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
