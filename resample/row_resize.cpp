@@ -64,6 +64,7 @@ class RowResize : public PictureRowSink {
                                          filter_.Kernel, filter_.Support));
       alphaWork_.resize(static_cast<size_t>(size.width) * height);
     }
+    if (!alphaPass_) StartVerticalPass();
     bands_.resize(kBands);
     for (auto& band : bands_) {
       band = std::make_unique<TBitmap>();
@@ -88,7 +89,7 @@ class RowResize : public PictureRowSink {
         const Ready band = ready_.front();
         ready_.pop_front();
         lock.unlock();
-        Filter(band, *readerScratch_);
+        Process(band, *readerScratch_);
         lock.lock();
         free_.push_back(band.band);
         continue;
@@ -109,6 +110,12 @@ class RowResize : public PictureRowSink {
   void Finish(TBitmap& mainPicture) {
     StopWorker();
     if (workerError_) std::rethrow_exception(workerError_);
+    if (vertical_) {
+      resample_passes::VerticalRows(*work_, *down_, nextTop_, nextBottom_ - nextTop_, resized_,
+                                    vector_);
+      mainPicture.Exchange(resized_);
+      return;
+    }
     // The working picture's format as the load leaves it, one pixel of it.
     if (transparent_ && !translucent_) corner_.SetAlphaFormat(TAlphaFormat::afIgnored);
     if (keyColour_)
@@ -164,7 +171,7 @@ class RowResize : public PictureRowSink {
       ready_.pop_front();
       lock.unlock();
       try {
-        Filter(band, *workerScratch_);
+        Process(band, *workerScratch_);
       } catch (...) {
         lock.lock();
         workerError_ = std::current_exception();
@@ -191,6 +198,53 @@ class RowResize : public PictureRowSink {
 
   void RethrowWorkerError() {
     if (workerError_) std::rethrow_exception(workerError_);
+  }
+
+  // The picture's format is known now (no alpha can come), so is the new main picture's:
+  // its rows are filtered as soon as the work rows under their taps are all there.
+  void StartVerticalPass() {
+    vertical_ = true;
+    TBitmap main;
+    CopyIntoMainPicture(corner_, main);
+    resized_.AssignPart(main, 1, 1);
+    resized_.SetHeight(size_.height);
+    resized_.SetWidth(size_.width);
+    resized_.SetAlphaFormat(TAlphaFormat::afIgnored);
+    down_.emplace(BuildTapLists(ResampleScale(size_.height, height_), height_, size_.height,
+                                filter_.Kernel, filter_.Support));
+    for (int y = 0; y < size_.height; ++y) {
+      const int32_t* index = down_->Index(y);
+      const auto [low, high] = std::minmax_element(index, index + down_->Count(y));
+      tapBands_.push_back({*low / kPictureBandRows, *high / kPictureBandRows});
+    }
+    bandDone_.assign(static_cast<size_t>((height_ + kPictureBandRows - 1) / kPictureBandRows), 0);
+    bandsBelow_ = static_cast<int>(bandDone_.size());
+    nextBottom_ = size_.height;
+  }
+
+  // One band filtered, then the destination rows it completes, from the top (bands that
+  // come from the top down) or from the bottom (bands from a bottom-up file).
+  void Process(const Ready& ready, Scratch& scratch) {
+    Filter(ready, scratch);
+    if (!vertical_) return;
+    int top = 0, topEnd = 0, bottom = 0, bottomEnd = 0;
+    {
+      std::lock_guard lock(mutex_);
+      bandDone_[static_cast<size_t>(ready.first / kPictureBandRows)] = 1;
+      const int bands = static_cast<int>(bandDone_.size());
+      while (bandsAbove_ < bands && bandDone_[static_cast<size_t>(bandsAbove_)]) ++bandsAbove_;
+      while (bandsBelow_ > 0 && bandDone_[static_cast<size_t>(bandsBelow_ - 1)]) --bandsBelow_;
+      top = topEnd = nextTop_;
+      while (topEnd < nextBottom_ && tapBands_[static_cast<size_t>(topEnd)].last < bandsAbove_)
+        ++topEnd;
+      bottom = bottomEnd = nextBottom_;
+      while (bottom > topEnd && tapBands_[static_cast<size_t>(bottom - 1)].first >= bandsBelow_)
+        --bottom;
+      nextTop_ = topEnd;
+      nextBottom_ = bottom;
+    }
+    resample_passes::VerticalRows(*work_, *down_, top, topEnd - top, resized_, vector_);
+    resample_passes::VerticalRows(*work_, *down_, bottom, bottomEnd - bottom, resized_, vector_);
   }
 
   // One band through the horizontal passes, into the work rows of its picture rows.
@@ -241,6 +295,19 @@ class RowResize : public PictureRowSink {
   std::optional<resample_passes::WorkPlanes> work_;
   std::optional<alpha_passes::AcrossTaps> alphaAcross_;
   std::vector<alpha_passes::Premultiplied> alphaWork_;
+
+  // The vertical pass as the bands come, for a picture without alpha.
+  struct TapBands {
+    int first, last;  // the bands of a destination row's taps
+  };
+  bool vertical_ = false;
+  TBitmap resized_;
+  std::optional<resample_passes::PassTaps> down_;
+  std::vector<TapBands> tapBands_;
+  std::vector<uint8_t> bandDone_;
+  int bandsAbove_ = 0;   // bands done from the top without a gap
+  int bandsBelow_ = 0;   // the first of the bands done to the bottom without a gap
+  int nextTop_ = 0, nextBottom_ = 0;  // destination rows not yet filtered
 
   std::vector<std::unique_ptr<TBitmap>> bands_;
   std::unique_ptr<Scratch> readerScratch_, workerScratch_;
