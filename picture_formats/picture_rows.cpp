@@ -14,7 +14,7 @@
 
 namespace {
 
-// The rows of an uncompressed BMP in file order, each band handed over once its rows
+// The rows of a BMP in file order, each band handed over once its rows
 // are all read: from the top band down, or for a bottom-up file from the bottom band up.
 void ReadBmpBands(bmp::RowReader& reader, PictureRowSink& sink) {
   const int width = reader.Width(), height = reader.Height();
@@ -32,6 +32,7 @@ void ReadBmpBands(bmp::RowReader& reader, PictureRowSink& sink) {
     for (int k = 0; k < count; ++k) reader.ReadRow(band.ScanLine(reader.TopDown() ? k : count - 1 - k));
     sink.BandRead(first, count);
   }
+  reader.Finish();
 }
 
 bool ReadBmpRows(const std::string& fileName, PictureRowSink& sink) {
@@ -42,7 +43,6 @@ bool ReadBmpRows(const std::string& fileName, PictureRowSink& sink) {
   if (BmpAlphaMask({head, static_cast<size_t>(std::max<int64_t>(headBytes, 0))}) != 0) return false;
   stream.SetPosition(0);
   const std::unique_ptr<bmp::RowReader> reader = bmp::RowReader::Open(stream);
-  if (!reader) return false;
   ReadBmpBands(*reader, sink);
   return true;
 }

@@ -28,8 +28,7 @@ class PictureRowSink {
 };
 
 // Reads a picture file into sink band by band, where its format has such a reading: a
-// PNG that is not interlaced, and a BMP that is neither run-length nor carries an alpha
-// mask. Returns false, having passed nothing to sink, for any other file: LoadPictureFile
+// PNG that is not interlaced, and a BMP without an alpha mask (run-length ones too). Returns false, having passed nothing to sink, for any other file: LoadPictureFile
 // reads it whole. A damaged file raises what LoadPictureFile raises for it, possibly
 // after some bands.
 bool ReadPictureRows(const std::string& fileName, PictureRowSink& sink);

@@ -1,8 +1,8 @@
 // The resize from a picture's rows as they are read (LoadResizedPicture) against the
 // whole-picture path (LoadPictureToResize, then ResizePicture): the same main picture,
 // byte for byte, for every filter, a table of sizes and a table of pictures (PNG of
-// every colour type and depth, BMP of every uncompressed depth, both row orders, alpha
-// and key colours, pictures of many bands); the same refusal for a damaged file; and
+// every colour type and depth, BMP of every uncompressed depth, both row orders,
+// run-length BMP, alpha and key colours, pictures of many bands); the same refusal for a damaged file; and
 // the files without a reading in rows left to the whole path.
 #include <gtest/gtest.h>
 
@@ -294,6 +294,45 @@ TEST_F(RowResize, BmpOfEveryDepthAndRowOrderGivesTheWholePathsBytes) {
   }
 }
 
+// An 8-bit run-length BMP of 37 x 50 (colour-table entry 0 not black): runs and
+// absolute pixels on the bottom rows, a delta over more than a band, the end of the
+// bitmap before the top rows; or (pastTheTop) a run on the top row, then one past it.
+std::vector<uint8_t> RunLengthBmp(bool pastTheTop = false) {
+  BmpBuilder bmp;
+  bmp.width = 37;
+  bmp.height = 50;
+  bmp.compression = 1;  // BI_RLE8
+  for (int i = 0; i < 256; ++i)
+    bmp.palette.push_back({static_cast<uint8_t>(i * 7 + 40), static_cast<uint8_t>(i * 3),
+                           static_cast<uint8_t>(255 - i)});
+  auto& data = bmp.pixels;
+  for (int row = 0; row < 10; ++row) {
+    data.insert(data.end(), {static_cast<uint8_t>(5 + row), static_cast<uint8_t>(row * 20)});
+    data.insert(data.end(), {0, 5, 1, 2, 3, 4, 5, 0});  // five absolute pixels, padded
+    data.insert(data.end(), {0, 0});                    // end of line
+  }
+  data.insert(data.end(), {0, 2, 4, 20});  // delta: 4 right, 20 up
+  for (int row = 30; row < 40; ++row) {
+    data.insert(data.end(), {static_cast<uint8_t>(30 - row % 7), static_cast<uint8_t>(200 + row)});
+    data.insert(data.end(), {0, 0});
+  }
+  if (pastTheTop) data.insert(data.end(), {0, 2, 0, 9, 4, 1, 0, 0, 3, 9});
+  data.insert(data.end(), {0, 1});  // end of bitmap
+  return bmp.Build();
+}
+
+TEST_F(RowResize, RunLengthBmpGivesTheWholePathsBytes) {
+  const std::string made = PathOf("runs.bmp");
+  WriteBytes(made, RunLengthBmp());
+  for (const std::string& file :
+       {made, TestData("bmpsuite/g/pal4rle.bmp"), TestData("bmpsuite/g/pal8rle.bmp"),
+        TestData("bmpsuite/q/pal4rletrns.bmp"), TestData("bmpsuite/q/pal8rletrns.bmp"),
+        TestData("bmpsuite/q/pal4rlecut.bmp"), TestData("bmpsuite/q/pal8rlecut.bmp")}) {
+    SCOPED_TRACE(file);
+    ExpectSameEverywhere(file);
+  }
+}
+
 TEST_F(RowResize, AKeyColourGivesTheWholePathsBytes) {
   const std::string png = PathOf("rgba.png"), bmp = PathOf("8.bmp");
   WritePng(png, {"rgba", 45, 33, PNG_COLOR_TYPE_RGBA, 8, false, [](int x, int) { return x * 5; }});
@@ -327,7 +366,7 @@ TEST_F(RowResize, FilesWithoutARowReadingAreLeftToTheWholePath) {
   WritePng(interlaced, {"interlaced", 20, 20, PNG_COLOR_TYPE_RGB, 8, true});
   for (const std::string& file :
        {interlaced, TestData("pictures/jpeg/rgb.jpg"), TestData("pictures/gif/opaque.gif"),
-        TestData("pictures/webp/lossy.webp"), TestData("bmpsuite/g/pal8rle.bmp")}) {
+        TestData("pictures/webp/lossy.webp"), TestData("bmpsuite/q/rgba32-1.bmp")}) {
     SCOPED_TRACE(file);
     TBitmap main, working;
     LoadPicture(TestData("pictures/png/rgb.png"), main, working);
@@ -353,6 +392,8 @@ TEST_F(RowResize, ADamagedFileGivesTheWholePathsRefusal) {
       {"cut.png", {pngBytes.begin(), pngBytes.begin() + pngBytes.size() * 3 / 5}},
       {"flipped.png", flipped},
       {"cut.bmp", {bmpBytes.begin(), bmpBytes.end() - 1}},
+      // Runs past the top row, after every row was drawn.
+      {"runs-past-the-top.bmp", RunLengthBmp(true)},
       {"header-only.bmp", {bmpBytes.begin(), bmpBytes.begin() + 54}},
   };
   for (const auto& c : cases) {
