@@ -363,3 +363,15 @@ void ReadBmpFile(benchmark::State& state) {
   }
 }
 BENCHMARK(ReadBmpFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same as a process of its own (dd, one read into fresh memory of the file's size),
+// the floor of a whole vexilo-make run on the BMP.
+void ReadBmpFileProcess(benchmark::State& state) {
+  const std::string& path = TestPhotos().bmp;
+  const std::string block = "bs=" + std::to_string(fs::file_size(path));
+  for (auto _ : state) {
+    const ProcessResult r = RunProcess("/bin/dd", {"if=" + path, "of=/dev/null", block});
+    if (r.exitStatus != 0) state.SkipWithError(r.err.c_str());
+  }
+}
+BENCHMARK(ReadBmpFileProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
