@@ -42,7 +42,7 @@ uint8_t Sample(int x, int y, int channel, uint32_t seed) {
 // A PNG of the colour type and depth; samples from Sample, an alpha channel's from
 // `alpha` (x, y) when the type has one, a palette of 16 entries with tRNS when
 // `paletteAlpha`.
-struct PngSpec {
+struct PngPicture {
   const char* name;
   int width, height;
   int colourType;
@@ -52,32 +52,32 @@ struct PngSpec {
   bool paletteAlpha = false;
 };
 
-void WritePng(const std::string& path, const PngSpec& spec) {
-  const int channels = spec.colourType == PNG_COLOR_TYPE_RGB         ? 3
-                       : spec.colourType == PNG_COLOR_TYPE_RGBA      ? 4
-                       : spec.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+void WritePng(const std::string& path, const PngPicture& picture) {
+  const int channels = picture.colourType == PNG_COLOR_TYPE_RGB         ? 3
+                       : picture.colourType == PNG_COLOR_TYPE_RGBA      ? 4
+                       : picture.colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
                                                                       : 1;
-  const int maxValue = (1 << spec.depth) - 1;
-  std::vector<std::vector<png_byte>> rows(static_cast<size_t>(spec.height));
-  for (int y = 0; y < spec.height; ++y) {
+  const int maxValue = (1 << picture.depth) - 1;
+  std::vector<std::vector<png_byte>> rows(static_cast<size_t>(picture.height));
+  for (int y = 0; y < picture.height; ++y) {
     std::vector<int> values;
-    for (int x = 0; x < spec.width; ++x)
+    for (int x = 0; x < picture.width; ++x)
       for (int c = 0; c < channels; ++c) {
         const bool alphaChannel = c == channels - 1 && (channels == 2 || channels == 4);
-        const int byte = alphaChannel ? spec.alpha(x, y) : Sample(x, y, c, 7);
-        values.push_back(spec.depth == 16 ? byte * 257 + (x & 1) : byte * maxValue / 255);
+        const int byte = alphaChannel ? picture.alpha(x, y) : Sample(x, y, c, 7);
+        values.push_back(picture.depth == 16 ? byte * 257 + (x & 1) : byte * maxValue / 255);
       }
     auto& row = rows[static_cast<size_t>(y)];
-    if (spec.depth >= 8) {
+    if (picture.depth >= 8) {
       for (int v : values) {
-        if (spec.depth == 16) row.push_back(static_cast<png_byte>(v >> 8));
+        if (picture.depth == 16) row.push_back(static_cast<png_byte>(v >> 8));
         row.push_back(static_cast<png_byte>(v));
       }
     } else {
-      row.assign((values.size() * static_cast<size_t>(spec.depth) + 7) / 8, 0);
+      row.assign((values.size() * static_cast<size_t>(picture.depth) + 7) / 8, 0);
       for (size_t i = 0; i < values.size(); ++i) {
-        const size_t bit = i * static_cast<size_t>(spec.depth);
-        row[bit / 8] |= static_cast<png_byte>(values[i] << (8 - spec.depth - bit % 8));
+        const size_t bit = i * static_cast<size_t>(picture.depth);
+        row[bit / 8] |= static_cast<png_byte>(values[i] << (8 - picture.depth - bit % 8));
       }
     }
   }
@@ -86,20 +86,20 @@ void WritePng(const std::string& path, const PngSpec& spec) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width),
-               static_cast<png_uint_32>(spec.height), spec.depth, spec.colourType,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
+               static_cast<png_uint_32>(picture.height), picture.depth, picture.colourType,
+               picture.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> palette;
   std::vector<png_byte> opacity;
-  if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
+  if (picture.colourType == PNG_COLOR_TYPE_PALETTE) {
     for (int i = 0; i <= maxValue; ++i) {
       palette.push_back({static_cast<png_byte>(i * 53), static_cast<png_byte>(i * 29),
                          static_cast<png_byte>(255 - i * 17)});
       opacity.push_back(static_cast<png_byte>(i * 255 / maxValue));
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (spec.paletteAlpha)
+    if (picture.paletteAlpha)
       png_set_tRNS(png, info, opacity.data(), static_cast<int>(opacity.size()), nullptr);
   }
   png_write_info(png, info);
@@ -113,39 +113,39 @@ void WritePng(const std::string& path, const PngSpec& spec) {
 
 // An uncompressed BMP of the depth: a palette of 2^depth entries up to 8 bits, 5-5-5
 // at 16, rows bottom-up or (topDown) top-down.
-struct BmpSpec {
+struct BmpPicture {
   const char* name;
   int width, height;
   int depth;
   bool topDown = false;
 };
 
-std::vector<uint8_t> MakeBmp(const BmpSpec& spec) {
+std::vector<uint8_t> MakeBmp(const BmpPicture& picture) {
   BmpBuilder bmp;
-  bmp.width = spec.width;
-  bmp.height = spec.topDown ? -spec.height : spec.height;
-  bmp.bitCount = static_cast<uint16_t>(spec.depth);
-  if (spec.depth <= 8)
-    for (int i = 0; i < (1 << spec.depth); ++i)
+  bmp.width = picture.width;
+  bmp.height = picture.topDown ? -picture.height : picture.height;
+  bmp.bitCount = static_cast<uint16_t>(picture.depth);
+  if (picture.depth <= 8)
+    for (int i = 0; i < (1 << picture.depth); ++i)
       bmp.palette.push_back({static_cast<uint8_t>(i * 47), static_cast<uint8_t>(i * 13 + 90),
                              static_cast<uint8_t>(255 - i * 3)});
-  const size_t rowBytes = (static_cast<size_t>(spec.width) * spec.depth + 31) / 32 * 4;
-  for (int i = 0; i < spec.height; ++i) {
-    const int y = spec.topDown ? i : spec.height - 1 - i;  // file row i is picture row y
+  const size_t rowBytes = (static_cast<size_t>(picture.width) * picture.depth + 31) / 32 * 4;
+  for (int i = 0; i < picture.height; ++i) {
+    const int y = picture.topDown ? i : picture.height - 1 - i;  // file row i is picture row y
     std::vector<uint8_t> row(rowBytes, 0);
-    for (int x = 0; x < spec.width; ++x) {
+    for (int x = 0; x < picture.width; ++x) {
       const uint8_t s = Sample(x, y, 0, 3);
-      switch (spec.depth) {
+      switch (picture.depth) {
         case 1: case 4: {
-          const size_t bit = static_cast<size_t>(x) * spec.depth;
-          row[bit / 8] |= static_cast<uint8_t>((s >> (8 - spec.depth)) << (8 - spec.depth - bit % 8));
+          const size_t bit = static_cast<size_t>(x) * picture.depth;
+          row[bit / 8] |= static_cast<uint8_t>((s >> (8 - picture.depth)) << (8 - picture.depth - bit % 8));
           break;
         }
         case 8: row[x] = s; break;
         case 16: row[2 * x] = s; row[2 * x + 1] = Sample(x, y, 1, 3) & 0x7F; break;
         default:
-          for (int c = 0; c < spec.depth / 8; ++c)
-            row[static_cast<size_t>(x) * (spec.depth / 8) + c] = Sample(x, y, c, 3);
+          for (int c = 0; c < picture.depth / 8; ++c)
+            row[static_cast<size_t>(x) * (picture.depth / 8) + c] = Sample(x, y, c, 3);
       }
     }
     bmp.pixels.insert(bmp.pixels.end(), row.begin(), row.end());
@@ -253,7 +253,7 @@ TEST_F(RowResize, PngOfEveryKindGivesTheWholePathsBytes) {
   const auto falling = [](int x, int) { return 255 - (x * 37) % 256; };
   const auto opaque = [](int, int) { return 255; };
   const auto holes = [](int x, int y) { return (x + y) % 5 == 0 ? 0 : 255; };
-  const PngSpec cases[] = {
+  const PngPicture cases[] = {
       {"rgb", 37, 29, PNG_COLOR_TYPE_RGB, 8},
       {"rgb16", 23, 41, PNG_COLOR_TYPE_RGB, 16},
       {"rgba", 31, 19, PNG_COLOR_TYPE_RGBA, 8, false, falling},
@@ -271,25 +271,25 @@ TEST_F(RowResize, PngOfEveryKindGivesTheWholePathsBytes) {
       {"tall", 97, 601, PNG_COLOR_TYPE_RGB, 8},
       {"tall-alpha", 301, 203, PNG_COLOR_TYPE_RGBA, 8, false, falling},
   };
-  for (const PngSpec& spec : cases) {
-    SCOPED_TRACE(spec.name);
-    const std::string file = PathOf(std::string(spec.name) + ".png");
-    WritePng(file, spec);
+  for (const PngPicture& picture : cases) {
+    SCOPED_TRACE(picture.name);
+    const std::string file = PathOf(std::string(picture.name) + ".png");
+    WritePng(file, picture);
     ExpectSameEverywhere(file);
   }
 }
 
 TEST_F(RowResize, BmpOfEveryDepthAndRowOrderGivesTheWholePathsBytes) {
-  const BmpSpec cases[] = {
+  const BmpPicture cases[] = {
       {"1", 37, 29, 1},        {"1-top-down", 29, 37, 1, true}, {"4", 33, 18, 4},
       {"4-top-down", 18, 33, 4, true}, {"8", 35, 21, 8},        {"16", 21, 35, 16},
       {"24", 39, 17, 24},      {"24-top-down", 17, 39, 24, true}, {"32", 27, 27, 32},
       {"one-pixel", 1, 1, 24}, {"tall", 91, 403, 24},           {"tall-top-down", 403, 91, 8, true},
   };
-  for (const BmpSpec& spec : cases) {
-    SCOPED_TRACE(spec.name);
-    const std::string file = PathOf(std::string(spec.name) + ".bmp");
-    WriteBytes(file, MakeBmp(spec));
+  for (const BmpPicture& picture : cases) {
+    SCOPED_TRACE(picture.name);
+    const std::string file = PathOf(std::string(picture.name) + ".bmp");
+    WriteBytes(file, MakeBmp(picture));
     ExpectSameEverywhere(file);
   }
 }
