@@ -30,8 +30,9 @@ static_assert(kPictureBandRows == resample_passes::kLanes,
 // waits, few enough to stay small (16 rows each).
 constexpr int kBands = 4;
 
-// The resize as a row sink: each band through the horizontal passes it may need, the
-// vertical pass and the new main picture at the end.
+// The resize as a row sink: each band through the horizontal passes it may need, on
+// the worker thread (or on the reader's when the worker is behind); the vertical pass
+// as the bands come or at the end, into the new main picture.
 class RowResize : public PictureRowSink {
  public:
   RowResize(std::optional<KeyColour> keyColour, const ResizeSizeOf& sizeOf,
@@ -120,26 +121,21 @@ class RowResize : public PictureRowSink {
     if (transparent_ && !translucent_) corner_.SetAlphaFormat(TAlphaFormat::afIgnored);
     if (keyColour_)
       MakeKeyColourSeeThrough(corner_, keyColour_->red, keyColour_->green, keyColour_->blue);
-    TBitmap main;
-    CopyIntoMainPicture(corner_, main);
-    TBitmap resized;
-    resized.AssignPart(main, 1, 1);
-    resized.SetHeight(size_.height);
-    resized.SetWidth(size_.width);
+    NewMainPicture();
     if (corner_.HasAlpha()) {
-      resized.SetPixelFormat(TPixelFormat::pf32bit);
-      resized.SetAlphaFormat(TAlphaFormat::afDefined);
+      resized_.SetPixelFormat(TPixelFormat::pf32bit);
+      resized_.SetAlphaFormat(TAlphaFormat::afDefined);
       const TapLists down = BuildTapLists(ResampleScale(size_.height, height_), height_,
                                           size_.height, filter_.Kernel, filter_.Support);
-      alpha_passes::VerticalRows(alphaWork_.data(), size_.width, down, 0, size_.height, resized);
+      alpha_passes::VerticalRows(alphaWork_.data(), size_.width, down, 0, size_.height, resized_);
     } else {
-      resized.SetAlphaFormat(TAlphaFormat::afIgnored);
+      resized_.SetAlphaFormat(TAlphaFormat::afIgnored);
       const resample_passes::PassTaps down(BuildTapLists(ResampleScale(size_.height, height_),
                                                          height_, size_.height, filter_.Kernel,
                                                          filter_.Support));
-      resample_passes::VerticalRows(*work_, down, 0, size_.height, resized, vector_);
+      resample_passes::VerticalRows(*work_, down, 0, size_.height, resized_, vector_);
     }
-    mainPicture.Exchange(resized);
+    mainPicture.Exchange(resized_);
   }
 
  private:
@@ -200,15 +196,21 @@ class RowResize : public PictureRowSink {
     if (workerError_) std::rethrow_exception(workerError_);
   }
 
-  // The picture's format is known now (no alpha can come), so is the new main picture's:
-  // its rows are filtered as soon as the work rows under their taps are all there.
-  void StartVerticalPass() {
-    vertical_ = true;
+  // The new main picture at its size, of the format Load gives the main picture for the
+  // working picture's (corner_), as ResizePicture makes it; its pixels still to come.
+  void NewMainPicture() {
     TBitmap main;
     CopyIntoMainPicture(corner_, main);
     resized_.AssignPart(main, 1, 1);
     resized_.SetHeight(size_.height);
     resized_.SetWidth(size_.width);
+  }
+
+  // The picture's format is known now (no alpha can come), so is the new main picture's:
+  // its rows are filtered as soon as the work rows under their taps are all there.
+  void StartVerticalPass() {
+    vertical_ = true;
+    NewMainPicture();
     resized_.SetAlphaFormat(TAlphaFormat::afIgnored);
     down_.emplace(BuildTapLists(ResampleScale(size_.height, height_), height_, size_.height,
                                 filter_.Kernel, filter_.Support));
@@ -296,12 +298,13 @@ class RowResize : public PictureRowSink {
   std::optional<alpha_passes::AcrossTaps> alphaAcross_;
   std::vector<alpha_passes::Premultiplied> alphaWork_;
 
+  TBitmap resized_;  // the new main picture
+
   // The vertical pass as the bands come, for a picture without alpha.
   struct TapBands {
     int first, last;  // the bands of a destination row's taps
   };
   bool vertical_ = false;
-  TBitmap resized_;
   std::optional<resample_passes::PassTaps> down_;
   std::vector<TapBands> tapBands_;
   std::vector<uint8_t> bandDone_;
