@@ -377,7 +377,8 @@ TEST_F(RowResize, FilesWithoutARowReadingAreLeftToTheWholePath) {
   }
 }
 
-// A file damaged part-way: the same refusal after some rows, neither picture changed.
+// A file damaged part-way: the same refusal after some rows, neither picture changed;
+// a missing file: the same refusal before any.
 TEST_F(RowResize, ADamagedFileGivesTheWholePathsRefusal) {
   const std::string png = PathOf("photo.png"), bmp = PathOf("photo.bmp");
   WritePng(png, {"photo", 200, 300, PNG_COLOR_TYPE_RGB, 8});
@@ -395,11 +396,13 @@ TEST_F(RowResize, ADamagedFileGivesTheWholePathsRefusal) {
       // Runs past the top row, after every row was drawn.
       {"runs-past-the-top.bmp", RunLengthBmp(true)},
       {"header-only.bmp", {bmpBytes.begin(), bmpBytes.begin() + 54}},
+      {"missing.png", {}},  // no file at all
+      {"missing.bmp", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string file = PathOf(c.name);
-    WriteBytes(file, c.bytes);
+    if (!c.bytes.empty()) WriteBytes(file, c.bytes);
     TBitmap main, working;
     LoadPicture(TestData("pictures/png/rgb.png"), main, working);
     const HBITMAP mainBefore = main.Handle(), workingBefore = working.Handle();
