@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 #include "resample/resize_command.h"
+#include "resample/row_resize.h"
 
 PictureSteps PictureStepsOf(const ParsedArgs& parsed) {
   PictureSteps steps;
@@ -37,6 +38,16 @@ void LoadAndResize(const PictureSteps& steps, const std::string& fileName, TBitm
     LoadPicture(fileName, mainPicture, workingPicture, steps.keyColour);
     return;
   }
+  const auto sizeOf = [&](int width, int height) {
+    if (!steps.autoSize) return PictureSize{StrToInt(steps.size.width), StrToInt(steps.size.height)};
+    const DecalSize best = BestDecalSize(width, height, edition);
+    return PictureSize{best.width, best.height};
+  };
+  // A stretch of a PNG or BMP from its rows as they are read, without the whole picture.
+  if (steps.fit == PictureFit::Stretch &&
+      LoadResizedPicture(fileName, mainPicture, workingPicture, steps.keyColour, sizeOf,
+                         *steps.filter))
+    return;
   // A known size lets a JPEG be decoded no larger than the resize needs.
   const int hintWidth = steps.autoSize ? 0 : StrToInt(steps.size.width);
   const int hintHeight = steps.autoSize ? 0 : StrToInt(steps.size.height);

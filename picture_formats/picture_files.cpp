@@ -18,7 +18,6 @@
 namespace {
 
 constexpr const char* SNoDecoder = "Internal error: no decoder for this picture file";
-constexpr const char* SPictureFileTooLarge = "The picture file is larger than 1 GB";
 
 // The extension after the last dot of the file's own name, lower case; empty if none.
 std::string ExtensionOf(std::string_view fileName) {

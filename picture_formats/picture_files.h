@@ -39,6 +39,9 @@ PictureFileKind PictureFileKindOf(std::string_view fileName);
 void DecodePicture(PictureFileKind kind, std::span<const uint8_t> bytes, TBitmap& bitmap,
                    int hintWidth = 0, int hintHeight = 0);
 
+// The refusal of a picture file too large to be read (picture_limits.h).
+inline constexpr const char* SPictureFileTooLarge = "The picture file is larger than 1 GB";
+
 // Loads a picture file (DOS or host path) of any kind Vexilo reads. BMP files are read
 // by the platform bitmap, exactly as TBitmap::LoadFromFile does, and gain their opacity
 // when the header declares an alpha mask (bmp_alpha.h); the other formats come out

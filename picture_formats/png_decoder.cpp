@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "picture_formats/decoded_picture.h"
 #include "picture_formats/picture_limits.h"
+#include "platform/streams.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -23,16 +25,37 @@ constexpr const char* SNotConverted = "its pixels do not convert to 32 bits";
 constexpr const char* SNotInterlaced = "it is not interlaced";
 
 // What the callbacks share with the decoder: the bytes still to read and the reason of
-// the last error.
+// the last error. The bytes are in memory (data, size), or come from a stream when
+// `stream` is set, through data as a buffer of `capacity` bytes that holds `size`.
 struct PngInput {
   const uint8_t* data;
   size_t size;
   size_t position;
   char error[256];
+  TStream* stream = nullptr;
+  uint8_t* buffer = nullptr;
+  size_t capacity = 0;
 };
+
+// The next bytes of the stream into the buffer: libpng asks for a chunk's few header
+// bytes, then its data, one read each without it.
+bool Refill(PngInput& input) {
+  const int64_t got = input.stream->Read(input.buffer, static_cast<int64_t>(input.capacity));
+  input.data = input.buffer;
+  input.size = got > 0 ? static_cast<size_t>(got) : 0;
+  input.position = 0;
+  return input.size > 0;
+}
 
 void ReadBytes(png_structp png, png_bytep out, size_t count) {
   auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
+  while (input->stream != nullptr && count > input->size - input->position) {
+    const size_t part = input->size - input->position;
+    if (part > 0) std::memcpy(out, input->data + input->position, part);
+    out += part;
+    count -= part;
+    if (!Refill(*input)) png_error(png, STruncated);
+  }
   if (count > input->size - input->position) png_error(png, STruncated);
   std::memcpy(out, input->data + input->position, count);
   input->position += count;
@@ -85,6 +108,13 @@ bool ReadFirstPassRows(png_structp png, png_bytepp rows, png_uint_32 count, png_
   return true;
 }
 
+// The next count rows of the picture, one per pointer.
+bool ReadSomeRows(png_structp png, png_bytepp rows, png_uint_32 count) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_rows(png, rows, nullptr, count);
+  return true;
+}
+
 // Frees libpng's structures whatever way the decoder leaves.
 struct PngReadStructs {
   png_structp png = nullptr;
@@ -92,12 +122,8 @@ struct PngReadStructs {
   ~PngReadStructs() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-// Reads the whole picture, or the first pass of an interlaced one.
-void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
-    RefusePicture(kFormat, SNoSignature);
-  PngInput input{bytes.data(), bytes.size(), 0, {}};
-  PngReadStructs structs;
+// libpng's structures reading from input.
+void StartReading(PngReadStructs& structs, PngInput& input) {
   structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, KeepError, IgnoreWarning);
   if (!structs.png) throw EOutOfMemory(SOutOfMemory);
   structs.info = png_create_info_struct(structs.png);
@@ -108,16 +134,31 @@ void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) 
   // zlib's own checksum over them again costs a fifteenth of the decoding.
   png_set_option(structs.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
+}
 
-  bool transparent = false;
-  if (!ReadHeader(structs.png, structs.info, wholePicture, &transparent))
+// The header read and checked, the transforms set; the picture's size.
+void ReadCheckedHeader(PngReadStructs& structs, PngInput& input, bool wholePicture,
+                       bool* transparent, png_uint_32* width, png_uint_32* height) {
+  if (!ReadHeader(structs.png, structs.info, wholePicture, transparent))
     RefusePicture(kFormat, input.error);
-  const png_uint_32 width = png_get_image_width(structs.png, structs.info);
-  const png_uint_32 height = png_get_image_height(structs.png, structs.info);
+  *width = png_get_image_width(structs.png, structs.info);
+  *height = png_get_image_height(structs.png, structs.info);
   // The rows are checked whole, before any pixel memory is taken.
-  CheckPictureSize(kFormat, width, height);
-  if (png_get_rowbytes(structs.png, structs.info) != size_t{width} * 4)
+  CheckPictureSize(kFormat, *width, *height);
+  if (png_get_rowbytes(structs.png, structs.info) != size_t{*width} * 4)
     RefusePicture(kFormat, SNotConverted);
+}
+
+// Reads the whole picture, or the first pass of an interlaced one.
+void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) {
+  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
+    RefusePicture(kFormat, SNoSignature);
+  PngInput input{bytes.data(), bytes.size(), 0, {}};
+  PngReadStructs structs;
+  StartReading(structs, input);
+  bool transparent = false;
+  png_uint_32 width = 0, height = 0;
+  ReadCheckedHeader(structs, input, wholePicture, &transparent, &width, &height);
   if (wholePicture) {
     NewDecodedPicture(bitmap, kFormat, width, height);
     std::vector<png_bytep> rows(height);
@@ -141,6 +182,35 @@ void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) 
 }  // namespace
 
 void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap) { Decode(bytes, bitmap, true); }
+
+bool DecodePngRows(TStream& stream, PictureRowSink& sink) {
+  png_byte signature[8];
+  const int64_t start = stream.Position();
+  if (stream.Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0)
+    RefusePicture(kFormat, SNoSignature);
+  stream.SetPosition(start);
+  std::vector<uint8_t> buffer(size_t{64} << 10);
+  PngInput input{nullptr, 0, 0, {}, &stream, buffer.data(), buffer.size()};
+  PngReadStructs structs;
+  StartReading(structs, input);
+  bool transparent = false;
+  png_uint_32 width = 0, height = 0;
+  ReadCheckedHeader(structs, input, true, &transparent, &width, &height);
+  if (png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_NONE) return false;
+  TBitmap format;
+  NewDecodedPicture(format, kFormat, width, std::min<png_uint_32>(height, kPictureBandRows));
+  SetPictureTransparency(format, transparent);
+  sink.Begin(static_cast<int>(width), static_cast<int>(height), format);
+  png_bytep rows[kPictureBandRows];
+  for (png_uint_32 first = 0; first < height; first += kPictureBandRows) {
+    const png_uint_32 count = std::min<png_uint_32>(height - first, kPictureBandRows);
+    TBitmap& band = sink.Band();
+    for (png_uint_32 k = 0; k < count; ++k) rows[k] = band.ScanLine(static_cast<int>(k));
+    if (!ReadSomeRows(structs.png, rows, count)) RefusePicture(kFormat, input.error);
+    sink.BandRead(static_cast<int>(first), static_cast<int>(count));
+  }
+  return true;
+}
 
 void DecodePngFirstPass(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   Decode(bytes, bitmap, false);

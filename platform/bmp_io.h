@@ -1,7 +1,9 @@
 // The platform bitmap's BMP reader and writer (used by TBitmap).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/streams.h"
@@ -19,6 +21,44 @@ namespace bmp {
 // the picture, or pixel memory above what a bitmap may hold raises EInvalidGraphic
 // "Bitmap image is not valid".
 std::unique_ptr<GdiBitmap> Read(TStream& stream);
+
+// The rows of a BMP file, one at a time, for a reader that does not hold the whole
+// picture: uncompressed rows as they are stored, run-length ones (always bottom-up)
+// decoded into the display's 32-bit format as Read decodes them.
+class RowReader {
+ public:
+  // Reads the headers from the stream's position and refuses the file as Read would
+  // before its pixels (a truncated file included; run-length data that cannot describe
+  // the picture), then stands at the first row.
+  static std::unique_ptr<RowReader> Open(TStream& stream);
+  ~RowReader();
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Rows come from the top down when true, else from the bottom up.
+  bool TopDown() const { return topDown_; }
+  // A bitmap of `rows` rows of the picture's width, in the format Read gives it: depth,
+  // colour table, masks and resolution; its pixels undefined.
+  std::unique_ptr<GdiBitmap> NewBand(int rows) const;
+  // The next row of the file, its stored bytes (padding included) into row, a row of a
+  // band. Run-length data that breaks the rules refuses the file as Read refuses it.
+  void ReadRow(uint8_t* row);
+  // After the last row: the rest of the run-length data checked as Read checks it.
+  void Finish();
+
+ private:
+  struct RunLength;  // the run-length data and where its decoding stands
+
+  explicit RowReader(TStream& stream);
+  TStream& stream_;
+  int width_ = 0, height_ = 0, bitCount_ = 0;
+  bool topDown_ = false, anyMask_ = false, isDib_ = false;
+  std::unique_ptr<RunLength> runs_;
+  std::vector<RGBQUAD> colors_;
+  uint32_t masks_[3] = {0, 0, 0};
+  int32_t xPelsPerMeter_ = 0, yPelsPerMeter_ = 0;
+  int64_t rowBytes_ = 0;
+};
 
 // Writes the bitmap as a BMP file: 14-byte file header, 40-byte info header, the masks
 // for bit-field bitmaps, the colour table (2^bits entries for 1/4/8 bits, colours used

@@ -19,6 +19,79 @@ namespace {
 
 [[noreturn]] void Invalid() { throw EInvalidGraphic(SInvalidBitmap); }
 
+}  // namespace
+
+// The run-length decoder: its place in the data and in the picture (x, and y counted
+// from the bottom row, as the runs come). Runs and deltas that leave the row or the
+// picture refuse the file; data that ends without an end-of-bitmap code ends the
+// decoding there.
+class RunLengthDecoder {
+ public:
+  RunLengthDecoder(const std::vector<uint8_t>& data, bool rle4, const std::vector<RGBQUAD>& colors,
+                   int64_t width, int64_t height)
+      : data_(data), rle4_(rle4), width_(width), height_(height) {
+    for (size_t i = 0; i < colors.size() && i < 256; ++i)
+      palette_[i] = (uint32_t{colors[i].rgbRed} << 16) | (uint32_t{colors[i].rgbGreen} << 8) |
+                    colors[i].rgbBlue;
+  }
+
+  bool Ended() const { return ended_ || i_ + 1 >= data_.size(); }
+  int64_t Row() const { return y_; }
+
+  // One code: a run, an end of line, the end of the bitmap, a delta or absolute
+  // pixels; rowAt(y) gives row y's 32-bit pixels for what the code draws.
+  template <typename RowAt>
+  void Step(RowAt rowAt) {
+    const size_t n = data_.size();
+    const uint8_t first = data_[i_], second = data_[i_ + 1];
+    i_ += 2;
+    if (first > 0) {  // a run of `first` pixels
+      if (y_ >= height_ || x_ + first > width_) Invalid();
+      uint32_t* row = rowAt(y_) + x_;
+      for (int k = 0; k < first; ++k) row[k] = palette_[rle4_ ? NibbleOf(second, k) : second];
+      x_ += first;
+      return;
+    }
+    if (second == 0) {  // end of line
+      x_ = 0;
+      ++y_;
+    } else if (second == 1) {  // end of bitmap
+      ended_ = true;
+    } else if (second == 2) {  // delta: move right and up
+      if (i_ + 1 >= n) {
+        ended_ = true;
+        return;
+      }
+      x_ += data_[i_];
+      y_ += data_[i_ + 1];
+      i_ += 2;
+      if (x_ > width_ || y_ > height_) Invalid();
+    } else {  // absolute: `second` pixels follow, padded to a 2-byte boundary
+      const size_t bytes = rle4_ ? (second + 1u) / 2 : second;
+      if (i_ + bytes > n) Invalid();
+      if (y_ >= height_ || x_ + second > width_) Invalid();
+      uint32_t* row = rowAt(y_) + x_;
+      for (int k = 0; k < second; ++k) {
+        const uint8_t index = rle4_ ? NibbleOf(data_[i_ + k / 2], k) : data_[i_ + k];
+        row[k] = palette_[index];
+      }
+      x_ += second;
+      i_ += bytes + (bytes & 1);
+    }
+  }
+
+ private:
+  const std::vector<uint8_t>& data_;
+  bool rle4_;
+  int64_t width_, height_;
+  uint32_t palette_[256] = {};
+  size_t i_ = 0;
+  int64_t x_ = 0, y_ = 0;
+  bool ended_ = false;
+};
+
+namespace {
+
 uint16_t U16(const uint8_t* p) { return le::Read16(p); }
 uint32_t U32(const uint8_t* p) { return le::Read32(p); }
 
@@ -52,57 +125,35 @@ struct Layout {
   bool RunLength() const { return compression == BI_RLE8 || compression == BI_RLE4; }
 };
 
-// Decodes RLE8 or RLE4 data into a 32-bit bitmap (rows bottom-up, as the runs come).
-// Runs and deltas that leave the row or the picture refuse the file; data that ends
-// without an end-of-bitmap code leaves the rest as it was.
+// Decodes RLE8 or RLE4 data into a 32-bit bitmap (rows bottom-up, as the runs come);
+// what the runs leave out is left as it was.
 void DecodeRle(const std::vector<uint8_t>& data, bool rle4, const std::vector<RGBQUAD>& colors,
                GdiBitmap& target) {
-  uint32_t palette[256] = {};
-  for (size_t i = 0; i < colors.size() && i < 256; ++i)
-    palette[i] = (uint32_t{colors[i].rgbRed} << 16) | (uint32_t{colors[i].rgbGreen} << 8) |
-                 colors[i].rgbBlue;
-  const int64_t width = target.width, height = target.height;
-  int64_t x = 0, y = 0;  // y counts rows from the bottom: the memory row
-  auto rowAt = [&](int64_t row) {
+  RunLengthDecoder decoder(data, rle4, colors, target.width, target.height);
+  const auto rowAt = [&](int64_t row) {
     return reinterpret_cast<uint32_t*>(target.bits + static_cast<size_t>(row) * target.rowSize);
   };
-  const size_t n = data.size();
-  size_t i = 0;
-  while (i + 1 < n) {
-    const uint8_t first = data[i], second = data[i + 1];
-    i += 2;
-    if (first > 0) {  // a run of `first` pixels
-      if (y >= height || x + first > width) Invalid();
-      uint32_t* row = rowAt(y) + x;
-      for (int k = 0; k < first; ++k)
-        row[k] = palette[rle4 ? NibbleOf(second, k) : second];
-      x += first;
-      continue;
-    }
-    if (second == 0) {  // end of line
-      x = 0;
-      ++y;
-    } else if (second == 1) {  // end of bitmap
-      return;
-    } else if (second == 2) {  // delta: move right and up
-      if (i + 1 >= n) return;
-      x += data[i];
-      y += data[i + 1];
-      i += 2;
-      if (x > width || y > height) Invalid();
-    } else {  // absolute: `second` pixels follow, padded to a 2-byte boundary
-      const size_t bytes = rle4 ? (second + 1u) / 2 : second;
-      if (i + bytes > n) Invalid();
-      if (y >= height || x + second > width) Invalid();
-      uint32_t* row = rowAt(y) + x;
-      for (int k = 0; k < second; ++k) {
-        const uint8_t index = rle4 ? NibbleOf(data[i + k / 2], k) : data[i + k];
-        row[k] = palette[index];
-      }
-      x += second;
-      i += bytes + (bytes & 1);
-    }
-  }
+  while (!decoder.Ended()) decoder.Step(rowAt);
+}
+
+// The colour of the pixels the runs leave out: colour-table entry 0, else black.
+uint32_t UndrawnColour(const std::vector<RGBQUAD>& colors) {
+  if (colors.empty()) return 0;
+  const RGBQUAD& q = colors[0];
+  return (uint32_t{q.rgbRed} << 16) | (uint32_t{q.rgbGreen} << 8) | q.rgbBlue;
+}
+
+// The run-length data, up to the image size the header gives, after checking that it
+// can describe the picture.
+std::vector<uint8_t> ReadRunLengthData(TStream& stream, int64_t fileStart, int64_t remaining,
+                                       const Layout& layout) {
+  int64_t dataSize = remaining;
+  if (layout.sizeImage > 0 && layout.sizeImage < remaining) dataSize = layout.sizeImage;
+  if (!RunLengthStreamPlausible(dataSize, layout.width, layout.height)) Invalid();
+  std::vector<uint8_t> data(static_cast<size_t>(dataSize));
+  stream.SetPosition(fileStart + layout.pixelStart);
+  ReadExact(stream, data.data(), dataSize);
+  return data;
 }
 
 // File header: "BM", the offset of the pixels.
@@ -256,37 +307,112 @@ std::unique_ptr<GdiBitmap> ReadUncompressedPixels(TStream& stream, int64_t fileS
 // into a 32-bit bitmap.
 std::unique_ptr<GdiBitmap> ReadRunLengthPixels(TStream& stream, int64_t fileStart,
                                                int64_t remaining, const Layout& layout) {
-  int64_t dataSize = remaining;
-  if (layout.sizeImage > 0 && layout.sizeImage < remaining) dataSize = layout.sizeImage;
-  if (!RunLengthStreamPlausible(dataSize, layout.width, layout.height)) Invalid();
-  std::vector<uint8_t> data(static_cast<size_t>(dataSize));
-  stream.SetPosition(fileStart + layout.pixelStart);
-  ReadExact(stream, data.data(), dataSize);
+  const std::vector<uint8_t> data = ReadRunLengthData(stream, fileStart, remaining, layout);
   std::unique_ptr<GdiBitmap> bitmap(gdi::NewBitmap(layout.width, layout.height,
                                                    kDisplayBitsPerPixel, false, {}, nullptr));
   if (!bitmap) throw EOutOfMemory(SOutOfMemory);
   // Pixels the runs leave out show colour-table entry 0 (the memory is black already).
-  if (!layout.colors.empty()) {
-    const RGBQUAD& q = layout.colors[0];
-    const uint32_t rgb = (uint32_t{q.rgbRed} << 16) | (uint32_t{q.rgbGreen} << 8) | q.rgbBlue;
-    if (rgb != 0) gdi::FillBlock(*bitmap, 0, 0, layout.width, layout.height, rgb);
-  }
+  const uint32_t undrawn = UndrawnColour(layout.colors);
+  if (undrawn != 0) gdi::FillBlock(*bitmap, 0, 0, layout.width, layout.height, undrawn);
   DecodeRle(data, layout.compression == BI_RLE4, layout.colors, *bitmap);
   return bitmap;
 }
 
-}  // namespace
-
-std::unique_ptr<GdiBitmap> Read(TStream& stream) {
-  const int64_t fileStart = stream.Position();
-  const int64_t fileSize = stream.Size() - fileStart;
+// Every header, checked: what Read and RowReader share.
+Layout ReadLayout(TStream& stream, int64_t fileStart, int64_t fileSize) {
   if (fileStart < 0 || fileSize < 14 + 12) Invalid();
-
   const uint32_t offBits = ReadFileHeader(stream);
   const InfoHeader info = ReadInfoHeader(stream, fileSize);
   Layout layout = CheckedLayout(info);
   const int64_t tableStart = ReadMasks(stream, fileStart, info, layout);
   ReadColourTable(stream, fileStart, fileSize, tableStart, offBits, info, layout);
+  return layout;
+}
+
+}  // namespace
+
+struct RowReader::RunLength {
+  std::vector<uint8_t> data;
+  bool rle4;
+  uint32_t undrawn;  // the pixels the runs leave out
+  std::unique_ptr<RunLengthDecoder> decoder;
+  std::vector<uint32_t> spare;  // where runs past the last row are drawn before refusal
+  int64_t rowsRead = 0;
+};
+
+std::unique_ptr<RowReader> RowReader::Open(TStream& stream) {
+  const int64_t fileStart = stream.Position();
+  const int64_t fileSize = stream.Size() - fileStart;
+  const Layout layout = ReadLayout(stream, fileStart, fileSize);
+  const int64_t remaining = fileSize - layout.pixelStart;
+  std::unique_ptr<RowReader> reader(new RowReader(stream));
+  reader->width_ = layout.width;
+  reader->height_ = layout.height;
+  reader->topDown_ = layout.topDown;
+  reader->colors_ = layout.colors;
+  reader->xPelsPerMeter_ = layout.xPelsPerMeter;
+  reader->yPelsPerMeter_ = layout.yPelsPerMeter;
+  if (layout.RunLength()) {
+    // In the display's 32-bit format, as Read holds such a picture.
+    reader->bitCount_ = kDisplayBitsPerPixel;
+    reader->runs_ = std::make_unique<RunLength>(RunLength{
+        ReadRunLengthData(stream, fileStart, remaining, layout), layout.compression == BI_RLE4,
+        UndrawnColour(layout.colors), {}, std::vector<uint32_t>(static_cast<size_t>(layout.width))});
+    reader->runs_->decoder = std::make_unique<RunLengthDecoder>(
+        reader->runs_->data, reader->runs_->rle4, layout.colors, layout.width, layout.height);
+    return reader;
+  }
+  if (remaining < layout.pixelBytes) Invalid();  // truncated, as Read
+  reader->bitCount_ = layout.bitCount;
+  reader->isDib_ = true;
+  const bool anyMask = (layout.masks[0] | layout.masks[1] | layout.masks[2]) != 0;
+  reader->anyMask_ = anyMask;
+  std::copy(layout.masks, layout.masks + 3, reader->masks_);
+  reader->rowBytes_ = layout.pixelBytes / layout.height;
+  stream.SetPosition(fileStart + layout.pixelStart);
+  return reader;
+}
+
+RowReader::RowReader(TStream& stream) : stream_(stream) {}
+RowReader::~RowReader() = default;
+
+std::unique_ptr<GdiBitmap> RowReader::NewBand(int rows) const {
+  std::unique_ptr<GdiBitmap> band(
+      isDib_ ? gdi::NewBitmap(width_, rows, bitCount_, true, colors_, anyMask_ ? masks_ : nullptr,
+                              false)
+             : gdi::NewBitmap(width_, rows, kDisplayBitsPerPixel, false, {}, nullptr));
+  if (!band) throw EOutOfMemory(SOutOfMemory);
+  band->xPelsPerMeter = xPelsPerMeter_;
+  band->yPelsPerMeter = yPelsPerMeter_;
+  return band;
+}
+
+void RowReader::ReadRow(uint8_t* row) {
+  if (!runs_) {
+    ReadExact(stream_, row, rowBytes_);
+    return;
+  }
+  // The runs of this row (the next from the bottom) over the colour of what they leave
+  // out; a delta past it leaves it so.
+  auto* pixels = reinterpret_cast<uint32_t*>(row);
+  std::fill(pixels, pixels + width_, runs_->undrawn);
+  const int64_t y = runs_->rowsRead++;
+  RunLengthDecoder& decoder = *runs_->decoder;
+  while (!decoder.Ended() && decoder.Row() == y) decoder.Step([&](int64_t) { return pixels; });
+}
+
+void RowReader::Finish() {
+  if (!runs_) return;
+  // Past the last row every run is refused, as Read refuses it.
+  RunLengthDecoder& decoder = *runs_->decoder;
+  uint32_t* spare = runs_->spare.data();
+  while (!decoder.Ended()) decoder.Step([&](int64_t) { return spare; });
+}
+
+std::unique_ptr<GdiBitmap> Read(TStream& stream) {
+  const int64_t fileStart = stream.Position();
+  const int64_t fileSize = stream.Size() - fileStart;
+  Layout layout = ReadLayout(stream, fileStart, fileSize);
 
   const int64_t remaining = fileSize - layout.pixelStart;
   const bool rle = layout.RunLength();

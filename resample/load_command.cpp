@@ -14,14 +14,13 @@ void TakeWorkingPicture(TBitmap& loaded, TBitmap& workingPicture,
   workingPicture.Exchange(loaded);
 }
 
+}  // namespace
 
 void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture) {
   mainPicture.Assign(&workingPicture);
   if (mainPicture.PixelFormat() == TPixelFormat::pf1bit)
     mainPicture.SetPixelFormat(TPixelFormat::pf8bit);
 }
-
-}  // namespace
 
 void ReadWorkingPicture(const std::string& fileName, TBitmap& picture,
                         std::optional<KeyColour> keyColour, int hintWidth, int hintHeight) {

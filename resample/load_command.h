@@ -36,6 +36,9 @@ void LoadPicture(const std::string& fileName, TBitmap& mainPicture, TBitmap& wor
 void ReadWorkingPicture(const std::string& fileName, TBitmap& picture,
                         std::optional<KeyColour> keyColour, int hintWidth, int hintHeight);
 
+// The main picture Load makes of the working picture: a copy, 8 bits for a 1-bit one.
+void CopyIntoMainPicture(const TBitmap& workingPicture, TBitmap& mainPicture);
+
 // LoadPicture of a picture already read from its file as LoadPictureFile reads it (the
 // preview's reading, when it read the whole picture): decoded is taken over.
 void LoadDecodedPicture(TBitmap& decoded, TBitmap& mainPicture, TBitmap& workingPicture,

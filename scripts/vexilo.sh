@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev googletest libgtest-dev
           libgmock-dev libbenchmark-dev libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
           libimagequant-dev pkg-config ccache dpkg-dev desktop-file-utils appstream
-          fonts-liberation2)
+          fonts-liberation2 time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,7 +5,9 @@
 // preview's reading for its box (LoadPicturePreview), "Load Bitmap" from the file
 // (LoadPicture: the working picture and its copy, the main picture) and from a preview
 // that read the picture whole. And the whole vexilo-make build of a 96 x 128 logo from
-// each file (BMP too), from the process start to the batch file's start.
+// each file (BMP too), from the process start to the batch file's start, and its
+// resize alone (vexilo-make resize) with the process's peak memory, against reading the
+// BMP file.
 #include <benchmark/benchmark.h>
 
 #include <png.h>
@@ -13,6 +15,7 @@
 // jpeglib.h wants size_t and FILE declared first.
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,6 +27,8 @@
 #include "tests/support/process.h"
 #include "picture_formats/picture_files.h"
 #include "resample/load_command.h"
+#include "resample/resize_command.h"
+#include "resample/row_resize.h"
 
 namespace fs = std::filesystem;
 
@@ -257,22 +262,116 @@ void WindowLoadFromPreview(benchmark::State& state) {
 }
 BENCHMARK(WindowLoadFromPreview)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// vexilo-make's load and resize to 96 x 128 with Lanczos3 in this process (0 PNG, 2 BMP):
+// from the file's rows on two threads (LoadResizedPicture), against the whole picture
+// read first (LoadPictureToResize, then ResizePicture).
+const FilterEntry& Lanczos3() { return FilterTable[static_cast<size_t>(FilterRowNamed("Lanczos3"))]; }
+
+void ResizeFromRows(benchmark::State& state) {
+  const std::string& path = PhotoOf(state);
+  for (auto _ : state) {
+    TBitmap mainPicture, workingPicture;
+    LoadResizedPicture(path, mainPicture, workingPicture, std::nullopt,
+                       [](int, int) { return PictureSize{kHintWidth, kHintHeight}; }, Lanczos3());
+    benchmark::DoNotOptimize(mainPicture.ScanLine(0));
+  }
+}
+BENCHMARK(ResizeFromRows)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ResizeWhole(benchmark::State& state) {
+  const std::string& path = PhotoOf(state);
+  for (auto _ : state) {
+    TBitmap mainPicture, workingPicture;
+    LoadPictureToResize(path, mainPicture, workingPicture, std::nullopt, 0, 0);
+    ResizePicture(workingPicture, mainPicture, "96", "128", Lanczos3());
+    benchmark::DoNotOptimize(mainPicture.ScanLine(0));
+  }
+}
+BENCHMARK(ResizeWhole)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
+// Runs vexilo-make under GNU time, whose child's peak resident memory is the tool's own
+// (a child spawned straight from this large process would count its pages too); the
+// peak in kilobytes, 0 if it could not be had.
+long RunMeasured(benchmark::State& state, const std::vector<std::string>& args,
+                 const std::vector<std::string>& environment) {
+  const std::string report = (TestPhotos().folder / "peak.txt").string();
+  std::vector<std::string> timed{"-f", "%M", "-o", report,
+                                 std::string(VEXILO_BIN_DIR) + "/vexilo-make"};
+  timed.insert(timed.end(), args.begin(), args.end());
+  const ProcessResult r = RunProcess("/usr/bin/time", timed, environment);
+  if (r.exitStatus != 0) state.SkipWithError(r.err.c_str());
+  std::FILE* file = std::fopen(report.c_str(), "r");
+  long peak = 0;
+  if (file != nullptr) {
+    if (std::fscanf(file, "%ld", &peak) != 1) peak = 0;
+    std::fclose(file);
+  }
+  return peak;
+}
+
 // vexilo-make build of a 96 x 128 logo from the picture file of state.range(0): 0 PNG,
-// 1 JPEG, 2 BMP. Wall time of the process, which ends once the batch file is started.
+// 1 JPEG, 2 BMP. Wall time of the process (under GNU time, a millisecond more), which
+// ends once the batch file is started, and its peak resident memory (peak_MB).
 void BuildProcess(benchmark::State& state) {
   const Photos& photos = TestPhotos();
   const std::string& picture =
       state.range(0) == 0 ? photos.png : state.range(0) == 1 ? photos.jpeg : photos.bmp;
-  const std::string tool = std::string(VEXILO_BIN_DIR) + "/vexilo-make";
   const std::vector<std::string> environment{"VEXILO_DRIVE_C=" + (photos.folder / "drive_c").string(),
                                              "HOME=" + photos.folder.string()};
+  long peak = 0;
   for (auto _ : state) {
-    const ProcessResult r = RunProcess(
-        tool, {"build", picture, "--game", photos.game, "--size", "96x128", "--cs"}, environment);
-    if (r.exitStatus != 0) state.SkipWithError(r.err.c_str());
+    peak = std::max(peak, RunMeasured(state, {"build", picture, "--game", photos.game, "--size",
+                                              "96x128", "--cs"},
+                                      environment));
   }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024;
   state.SetLabel(state.range(0) == 0 ? "png" : state.range(0) == 1 ? "jpeg" : "bmp");
 }
 BENCHMARK(BuildProcess)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// vexilo-make resize of the picture file of state.range(0) (as BuildProcess) to 96 x 128
+// with Lanczos3, the PNG and BMP read in rows into the resampler on two threads: wall
+// time and the process's peak resident memory (peak_MB).
+void ResizeProcess(benchmark::State& state) {
+  const Photos& photos = TestPhotos();
+  const std::string& picture =
+      state.range(0) == 0 ? photos.png : state.range(0) == 1 ? photos.jpeg : photos.bmp;
+  const std::string out = (photos.folder / "resized.bmp").string();
+  long peak = 0;
+  for (auto _ : state) {
+    peak = std::max(peak, RunMeasured(state, {"resize", picture, out, "--size", "96x128",
+                                              "--filter", "Lanczos3"},
+                                      {"HOME=" + photos.folder.string()}));
+  }
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1024;
+  state.SetLabel(state.range(0) == 0 ? "png" : state.range(0) == 1 ? "jpeg" : "bmp");
+}
+BENCHMARK(ResizeProcess)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor of a BMP's resize: reading its 36 MB into memory, no decoding.
+void ReadBmpFile(benchmark::State& state) {
+  const std::string& path = TestPhotos().bmp;
+  std::vector<uint8_t> bytes(fs::file_size(path));
+  for (auto _ : state) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    const size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (read != bytes.size()) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(ReadBmpFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same as a process of its own (dd, one read into fresh memory of the file's size),
+// the floor of a whole vexilo-make run on the BMP.
+void ReadBmpFileProcess(benchmark::State& state) {
+  const std::string& path = TestPhotos().bmp;
+  const std::string block = "bs=" + std::to_string(fs::file_size(path));
+  for (auto _ : state) {
+    const ProcessResult r = RunProcess("/bin/dd", {"if=" + path, "of=/dev/null", block});
+    if (r.exitStatus != 0) state.SkipWithError(r.err.c_str());
+  }
+}
+BENCHMARK(ReadBmpFileProcess)->Unit(benchmark::kMillisecond)->UseRealTime();

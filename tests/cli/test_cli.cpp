@@ -18,6 +18,7 @@
 #include "tests/support/scratch_drive.h"
 #include "tests/support/wad3_reader.h"
 #include "resample/resize_command.h"
+#include "tests/support/png_writer.h"
 #include "decal/make_wad.h"
 
 namespace fs = std::filesystem;
@@ -293,6 +294,39 @@ TEST_F(CliTest, AnOutputThatCannotBeWrittenWholeLeavesTheOldFile) {
     EXPECT_EQ(ReadBytes(Path("out.bmp")), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
         << "no temporary file is left beside it";
+  }
+}
+
+// resize and build read a PNG or BMP in rows into the resize: a file that breaks off
+// part-way is refused with the message of its whole reading (copy), after some rows,
+// and leaves no file, neither the output nor a temporary one.
+TEST_F(CliTest, AFileDamagedPartWayLeavesNoOutput) {
+  const std::vector<uint8_t> bmp = PatternBmp(300, 200);
+  WriteTestPng(Path("whole.png"), 200, 150, false);
+  const std::vector<uint8_t> png = ReadBytes(Path("whole.png"));
+  fs::remove(Path("whole.png"));
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"cut.bmp", {bmp.begin(), bmp.end() - 100}},
+      {"cut.png", {png.begin(), png.begin() + png.size() * 2 / 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path(c.name), c.bytes);
+    const ProcessResult whole = RunProcess(kTool, {"copy", Path(c.name), Path("copy.bmp")});
+    EXPECT_EQ(whole.exitStatus, 1);
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"resize", Path(c.name), Path("out.bmp"), "--size", "96x128"},
+          std::vector<std::string>{"resize", Path(c.name), Path("out.bmp"), "--size", "auto"}}) {
+      const ProcessResult r = RunProcess(kTool, options);
+      EXPECT_EQ(r.exitStatus, 1);
+      EXPECT_EQ(r.err, whole.err);
+      EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+          << "only the damaged file";
+    }
+    fs::remove(Path(c.name));
   }
 }
 
