@@ -97,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string line(text.substr(start, end - start));
     start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    SplitCommandLine(line);  // every line through the word splitter, whatever it names
     if (!StaysInScratch(line) || !IsBuiltIn(line)) continue;
     try {
       RunBatchLine(line);

@@ -6,6 +6,7 @@
 // scratch drive (another drive, a host path, "..") is not run.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +68,16 @@ bool StaysInScratch(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  // Every line through the word splitter, whatever it names; only a script that stays
+  // in the scratch drive is run.
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    try {
+      SplitScriptLine(text.substr(start, end - start));
+    } catch (const Exception&) {
+    }
+    start = end + 1;
+  }
   if (!StaysInScratch(text)) return 0;
   const std::string& work = ScratchWork();
   WriteFile(work + "/pldecal.ls", text);
