@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <set>
 
 #include "decal/game_edition.h"
 
@@ -36,12 +37,14 @@ void FillOtherGames(QListWidget& list, const std::vector<ListedGame>& games,
                     const std::vector<std::string>& ticked) {
   const QSignalBlocker blocker(&list);
   list.clear();
+  // A set: the remembered list may hold thousands of names, the install thousands of games.
+  const std::set<std::string> tickedFolders(ticked.begin(), ticked.end());
   for (const ListedGame& game : games) {
     auto* item = new QListWidgetItem(QString::fromStdString(game.Shown()), &list);
     item->setData(kFolderRole, QString::fromStdString(game.folder));
     item->setToolTip(QString::fromStdString("The folder " + game.folder + " of the game"));
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    const bool on = std::find(ticked.begin(), ticked.end(), game.folder) != ticked.end();
+    const bool on = tickedFolders.contains(game.folder);
     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
 }

@@ -2,11 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/user_folders.h"
 #include "platform/file_replacement.h"
+#include "platform/small_file.h"
 
 namespace {
 
@@ -29,27 +28,37 @@ void AddLine(std::string& text, const char* key, const std::string& value) {
 
 std::string RememberedPlacesFile() { return ConfigFolder() + "/places"; }
 
-RememberedPlaces ReadRememberedPlaces() {
+RememberedPlaces RememberedPlacesOfText(std::string_view text) {
   RememberedPlaces places;
-  std::error_code error;
-  const auto size = std::filesystem::file_size(RememberedPlacesFile(), error);
-  if (error || size > kMaxFileBytes) return places;
-  std::ifstream in(RememberedPlacesFile(), std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
     const size_t equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, equals), value = line.substr(equals + 1);
     if (key == kPictureKey) places.pictureFolder = value;
     if (key == kGameKey) places.gameFolder = value;
     if (key == kDestinationsKey) {
       places.destinations.emplace();
-      std::stringstream names(value);
-      for (std::string name; std::getline(names, name, kDestinationSeparator);)
-        if (!name.empty()) places.destinations->push_back(name);
+      size_t from = 0;
+      while (from <= value.size()) {
+        size_t to = value.find(kDestinationSeparator, from);
+        if (to == std::string_view::npos) to = value.size();
+        if (to > from) places.destinations->emplace_back(value.substr(from, to - from));
+        from = to + 1;
+      }
     }
   }
   return places;
+}
+
+RememberedPlaces ReadRememberedPlaces() {
+  const SmallFile file = ReadSmallFile(RememberedPlacesFile(), kMaxFileBytes);
+  if (!file.read) return {};
+  return RememberedPlacesOfText(file.bytes);
 }
 
 bool WriteRememberedPlaces(const RememberedPlaces& places) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct RememberedPlaces {
@@ -20,7 +21,11 @@ struct RememberedPlaces {
 // The file's host path.
 std::string RememberedPlacesFile();
 
-// What the file holds; empty places when it is missing or unreadable (a first run).
+// What a places text holds: lines without '=' and unknown keys are passed over.
+RememberedPlaces RememberedPlacesOfText(std::string_view text);
+
+// What the file holds; empty places when it is missing, unreadable, not a regular file
+// or larger than 64 KiB (a first run, or not our file).
 RememberedPlaces ReadRememberedPlaces();
 
 // Replaces the file (temporary file renamed into place). A place whose name holds a

@@ -149,3 +149,11 @@ function(vexilo_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
   vexilo_warnings(${name})
 endfunction()
+
+# vexilo_seeded_fuzz(NAME SOURCES... DEPENDS libs...): a fuzz target named fuzz_NAME whose
+# corpus make_fuzz_seeds writes (tests/support/make_fuzz_seeds.cpp, folder NAME).
+function(vexilo_seeded_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  vexilo_fuzz(fuzz_${name} SOURCES ${ARG_SOURCES} DEPENDS ${ARG_DEPENDS} CORPUS ${VEXILO_FUZZ_SEEDS}/${name})
+  add_dependencies(fuzz_${name} fuzz_seeds)
+endfunction()

@@ -7,14 +7,14 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "decal/decal_wad_check.h"
 #include "platform/user_folders.h"
 #include "platform/dospath.h"
 #include "platform/file_replacement.h"
 #include "platform/little_endian.h"
+#include "platform/small_file.h"
+#include "platform/streams.h"
 #include "platform/sysutils.h"
 #include "wad3/wad3_layout.h"
 
@@ -27,11 +27,17 @@ namespace fs = std::filesystem;
 constexpr const char* kOurLumpName = "{NEW";
 constexpr const char* kOneColourLumpName = "LOGO";
 
+// A regular file whole (a FIFO swapped in after a look is refused, not waited on).
 std::string ReadWhole(const std::string& hostPath, bool& ok) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  ok = !in.bad() && in.is_open();
-  return bytes;
+  try {
+    TMemoryStream stream;
+    stream.LoadFromFile(hostPath);
+    ok = true;
+    return std::string(reinterpret_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+  } catch (const Exception&) {
+    ok = false;
+    return {};
+  }
 }
 
 // The 16-byte name field in the directory entry of a one-lump WAD, or empty.
@@ -79,9 +85,9 @@ bool IsKeptVexiloDecal(const std::string& path) {
   struct stat info {};
   if (::stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return false;
-  bool ok = false;
-  const std::string bytes = ReadWhole(host, ok);
-  return ok && IsOurLump(OnlyLumpNameField(bytes));
+  // The logos our builder writes are within the game's limit; a larger file is not one.
+  const SmallFile file = ReadSmallFile(host, kMaxDecalFileBytes);
+  return file.read && IsOurLump(OnlyLumpNameField(file.bytes));
 }
 
 std::string BackUpPlayerDecal(const std::string& wadPath, const std::string& mod) {

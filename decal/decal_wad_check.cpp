@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstddef>
 #include <cstring>
-#include <fstream>
 
 #include "platform/dospath.h"
 #include "platform/little_endian.h"
+#include "platform/small_file.h"
 #include "wad3/wad3_layout.h"
 
 namespace {
@@ -152,12 +152,11 @@ DecalWadCheck CheckDecalWadFile(const std::string& path) {
     return Broken(check, "the file is " + std::to_string(check.bytes) +
                              " bytes; the game takes 1024 to 20480 bytes");
   }
-  std::ifstream in(host, std::ios::binary);
-  std::string bytes(kMaxDecalFileBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) return Broken({}, "the file cannot be read");
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  return CheckDecalWad(bytes);
+  // Read through the regular-file reader: the file may have been swapped for a FIFO
+  // since the look above.
+  const SmallFile file = ReadSmallFile(host, kMaxDecalFileBytes);
+  if (!file.read) return Broken({}, "the file cannot be read: " + file.reason);
+  return CheckDecalWad(file.bytes);
 }
 
 std::string DescribeDecalCheck(const DecalWadCheck& check) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 
 #include "decal/liblist.h"
 #include "platform/dospath.h"
@@ -57,12 +58,21 @@ std::vector<ListedGame> ListGames(const std::string& installFolder) {
     }
     ::closedir(stream);
   }
+  // A folder is another's extra when a name before one of its '_' is a folder too:
+  // looked up in a set, so that an install of thousands of folders is not compared
+  // pair by pair.
+  std::set<std::string> lowerNames;
+  for (const std::string& name : folders) lowerNames.insert(LowerCase(name));
+  auto isExtra = [&](const std::string& name) {
+    for (size_t at = name.find('_'); at != std::string::npos; at = name.find('_', at + 1)) {
+      const std::string game = name.substr(0, at);
+      if (lowerNames.contains(LowerCase(game)) && IsExtraFolderOf(name, game)) return true;
+    }
+    return false;
+  };
   std::vector<ListedGame> games;
   for (const std::string& name : folders) {
-    const bool extra = std::any_of(folders.begin(), folders.end(), [&](const std::string& game) {
-      return IsExtraFolderOf(name, game);
-    });
-    if (extra) continue;
+    if (isExtra(name)) continue;
     const std::string libList = LibListPath(installFolder + "/" + name);
     if (libList.empty()) continue;
     const LibList keys = ReadLibList(libList);

@@ -59,3 +59,20 @@ void BM_FindInstallsAndListGames(benchmark::State& state) {
 BENCHMARK(BM_FindInstallsAndListGames)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// An install of many folders that are not games, half of them another's extra folder
+// ("mN" and "mN_german"): the extra folders are found through a set, so the time grows
+// with the folders, not with their square.
+void BM_ListGamesOfManyFolders(benchmark::State& state) {
+  const ScratchDrive drive;
+  const std::string install = drive.Base() + "/Half-Life";
+  const auto folders = static_cast<int>(state.range(0));
+  for (int i = 0; i < folders / 2; ++i) {
+    std::filesystem::create_directories(install + "/m" + std::to_string(i));
+    std::filesystem::create_directories(install + "/m" + std::to_string(i) + "_german");
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(ListGames(install));
+  state.counters["folders"] = folders;
+}
+
+BENCHMARK(BM_ListGamesOfManyFolders)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);

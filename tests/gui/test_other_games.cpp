@@ -9,8 +9,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "app/remembered_places.h"
 #include "app/main_window.h"
@@ -20,6 +23,7 @@
 #include "platform/dospath.h"
 #include "platform/ui/filectrls.h"
 #include "tests/gui/gui_support.h"
+#include "tests/support/hostile_files.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +118,25 @@ TEST_F(OtherGames, TheTickedGamesAreKeptForTheNextRun) {
   m->othergames->item(1)->setCheckState(Qt::Unchecked);
   Restart();
   EXPECT_FALSE(Mainform->cs->isChecked());
+}
+
+// A places file that is not ours (a FIFO, a gigabyte of holes) is a first run, at once.
+TEST_F(OtherGames, APlacesFileThatIsAFifoOrHugeIsAFirstRun) {
+  const std::string places = RememberedPlacesFile();
+  fs::create_directories(fs::path(places).parent_path());
+  const std::function<void()> hostile[] = {
+      [&] { ASSERT_EQ(::mkfifo(places.c_str(), 0600), 0); },
+      [&] { MakeSparseFile(places, int64_t{1} << 30); },
+  };
+  for (const auto& make : hostile) {
+    Mainform->cs->setChecked(false);
+    Mainform->tfc->setChecked(true);  // remembered as "tfc"
+    fs::remove(places);
+    make();
+    Restart();
+    EXPECT_TRUE(Mainform->cs->isChecked());
+    EXPECT_FALSE(Mainform->tfc->isChecked());
+  }
 }
 
 TEST_F(OtherGames, ABuildIntoAnotherGameWarnsAndReportsAsForCounterStrike) {

@@ -10,33 +10,9 @@
 #include "picture_formats/picture_files.h"
 #include "tests/picture_formats/test_patterns.h"
 #include "tests/support/bitmap_helpers.h"
+#include "tests/support/exif_block.h"
 
 namespace {
-
-// An Exif block with one directory entry: tag, type, value (a 16-bit value first in
-// its field), in either byte order.
-std::vector<uint8_t> ExifBlock(bool bigEndian, uint16_t tag, uint16_t type, uint16_t value) {
-  std::vector<uint8_t> b{'E', 'x', 'i', 'f', 0, 0};
-  auto put16 = [&](uint16_t v) {
-    if (bigEndian) b.insert(b.end(), {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
-    else b.insert(b.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)});
-  };
-  auto put32 = [&](uint32_t v) {
-    if (bigEndian) put16(static_cast<uint16_t>(v >> 16)), put16(static_cast<uint16_t>(v));
-    else put16(static_cast<uint16_t>(v)), put16(static_cast<uint16_t>(v >> 16));
-  };
-  b.insert(b.end(), bigEndian ? std::initializer_list<uint8_t>{'M', 'M', 0, '*'}
-                              : std::initializer_list<uint8_t>{'I', 'I', '*', 0});
-  put32(8);  // the first directory, right after the TIFF header
-  put16(1);
-  put16(tag);
-  put16(type);
-  put32(1);
-  put16(value);
-  put16(0);
-  put32(0);  // no next directory
-  return b;
-}
 
 TEST(ExifOrientation, ReadsTheOrientationTagInEitherByteOrder) {
   EXPECT_EQ(ExifOrientation(ExifBlock(false, 0x0112, 3, 6)), 6);

@@ -93,7 +93,7 @@ inline WadFile ReadWad3(const std::string& d) {
   WadFile wad;
   wad.count = static_cast<int32_t>(U32(d, 4));
   wad.directoryOffset = static_cast<int32_t>(U32(d, 8));
-  Need(wad.count >= 0 && wad.count < 4096, "lump count");
+  Need(wad.count >= 0 && wad.count <= 4096, "lump count");
   Need(wad.directoryOffset >= 12 &&
            static_cast<size_t>(wad.directoryOffset) + 32u * static_cast<size_t>(wad.count) <= d.size(),
        "directory outside the file");

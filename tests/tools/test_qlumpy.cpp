@@ -11,6 +11,7 @@
 #include "tests/support/scratch_drive.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/wad3_reader.h"
+#include "tools/qlumpy/wad3_file.h"
 
 namespace {
 
@@ -332,6 +333,13 @@ std::string WithField(std::string bytes, size_t at, uint32_t value, int size) {
 
 const std::string kLoad = "$DEST \"c:\\work\\out.wad\"\n$loadbmp \"c:\\work\\pic.bmp\"\n";
 
+// count lump lines L0, L1, ... cutting the whole picture.
+std::string LumpLines(size_t count) {
+  std::string lines;
+  for (size_t i = 0; i < count; ++i) lines += "L" + std::to_string(i) + " miptex\n";
+  return lines;
+}
+
 const ErrorCase kErrors[] = {
     {"missing_picture", "", kLoad + "P miptex -1 -1 -1 -1\n", 2, "Cannot open file c:\\work\\pic.bmp"},
     {"not_a_bmp", "GIF89a and more bytes than a header", kLoad, 2, "does not begin with \"BM\""},
@@ -360,6 +368,9 @@ const ErrorCase kErrors[] = {
     {"name_too_long", Bmp8(16, 16), kLoad + "ABCDEFGHIJKLMNOP miptex\n", 3, "must have 1 to 15 characters"},
     {"bad_number", Bmp8(16, 16), kLoad + "P miptex 0 0 abc 16\n", 3, "'abc' is not a valid integer value"},
     {"lump_named_twice", Bmp8(16, 16), kLoad + "P miptex\np miptex\n", 4, "The lump p is named twice"},
+    // Counted before the first line runs: the missing picture of line 2 is never reached.
+    {"more_lumps_than_a_wad_holds", "", kLoad + LumpLines(kMaxWadLumps + 1), static_cast<int>(kMaxWadLumps) + 3,
+     "A WAD holds at most 4096 lumps; this is lump 4097"},
     {"destination_folder_missing", Bmp8(16, 16),
      "$DEST \"c:\\nowhere\\out.wad\"\n$loadbmp \"c:\\work\\pic.bmp\"\nP miptex\n", 1,
      "Cannot create file c:\\nowhere\\out.wad"},
@@ -386,6 +397,14 @@ TEST_P(QlumpyError, IsReportedWithItsLineAndLeavesTheWadAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Table, QlumpyError, testing::ValuesIn(kErrors),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(Qlumpy, AWadOfAsManyLumpsAsItCanHoldIsWritten) {
+  Picture("pic.bmp", Bmp8(16, 16));
+  ASSERT_EQ(Run(kLoad + LumpLines(kMaxWadLumps)).exitStatus, 0);
+  const WadFile wad = ReadOut();
+  ASSERT_EQ(wad.entries.size(), kMaxWadLumps);
+  EXPECT_EQ(wad.entries.back().miptex.name, "L4095");
+}
 
 TEST_F(Qlumpy, AnUnreadableScriptOrAMissingArgumentFails) {
   ProcessResult run = RunProcess(kQlumpy, {"c:\\work\\missing.ls"});

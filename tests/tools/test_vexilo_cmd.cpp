@@ -271,4 +271,87 @@ TEST(VexiloCmdFile, NothingOutsideDriveCIsDeleted) {
   EXPECT_EQ(ReadHostFile(outside + "/file.txt"), "not Vexilo's");
 }
 
+// A move or ren takes its source away from where it was, so it follows del's rule: only
+// inside drive c:, however the path is spelt. Relative paths are taken from the working
+// folder, which is the scratch folder outside drive c: ("{OUT}" stands for its
+// "outside" subfolder, "{OUTZ}" for the same on drive z:) or drive c: itself.
+struct OutsideCase {
+  const char* name;
+  bool workInDriveC;  // the working folder: drive c: (else the scratch folder around it)
+  std::vector<std::string> lines;
+  int exitStatus;
+  const char* error;  // a text standard error must hold, or nullptr
+  Tree after;         // drive c: afterwards
+};
+
+const OutsideCase kOutsideCases[] = {
+    {"move_of_a_relative_name_outside", false, {"move c c:\\mydecal\\x"}, 1,
+     "(1): Only files on drive c: are moved: c", {{"mydecal/", ""}}},
+    {"move_from_drive_z", false, {"move z:{OUTZ}\\file c:\\x"}, 1, "Only files on drive c: are moved",
+     {{"mydecal/", ""}}},
+    {"move_of_a_host_path_outside", false, {"move \"{OUT}/file\" c:\\mydecal"}, 1,
+     "Only files on drive c: are moved", {{"mydecal/", ""}}},
+    {"move_through_drive_c_and_dot_dot", false, {"move \"{C}/../outside/file\" c:\\x"}, 1,
+     "Only files on drive c: are moved", {{"mydecal/", ""}}},
+    {"move_of_the_outside_folder", false, {"move outside c:\\mydecal"}, 1,
+     "Only files on drive c: are moved", {{"mydecal/", ""}}},
+    {"refused_del_then_move_then_del", false,
+     {"del outside/file", "move outside/file c:\\x", "del c:\\x"}, 1,
+     "(2): Only files on drive c: are moved", {{"mydecal/", ""}}},
+    {"ren_through_drive_c_and_dot_dot", false, {"ren \"{C}/../outside\" other"}, 1,
+     "Only files on drive c: are renamed", {{"mydecal/", ""}}},
+    {"ren_of_a_relative_name_outside", false, {"ren c d"}, 1, "(1): Only files on drive c: are renamed: c",
+     {{"mydecal/", ""}}},
+    {"ren_of_a_host_path_outside", false, {"ren \"{OUT}/file\" other"}, 1,
+     "Only files on drive c: are renamed", {{"mydecal/", ""}}},
+    {"ren_from_drive_z", false, {"ren z:{OUTZ} other"}, 1, "Only files on drive c: are renamed",
+     {{"mydecal/", ""}}},
+    {"ren_of_drive_c_itself", false, {"ren c:\\ other"}, 1, "Only files on drive c: are renamed",
+     {{"mydecal/", ""}}},
+    // Inside drive c: a relative path is as good as a DOS one.
+    {"relative_move_and_ren_inside_drive_c", true, {"move c mydecal", "ren mydecal/c d"}, 0, nullptr,
+     {{"mydecal/", ""}, {"mydecal/d", "mine"}}},
+};
+
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class VexiloCmdOutside : public testing::TestWithParam<OutsideCase> {};
+
+TEST_P(VexiloCmdOutside, LeavesEveryFileOutsideDriveCWhereItIs) {
+  const OutsideCase& c = GetParam();
+  ScratchDrive drive;
+  const std::string outside = drive.Base() + "/outside";
+  const Tree outsideBefore = {{"c", "not Vexilo's"}, {"outside/file", "not Vexilo's either"}};
+  for (const auto& [path, contents] : outsideBefore) WriteHostFile(drive.Base() + "/" + path, contents);
+  MakeTree(drive, {{"mydecal/", ""}});
+  if (c.workInDriveC) WriteHostFile(drive.OnC("c"), "mine");
+  std::string outsideOnZ = outside;  // drive z: is the host's root
+  for (char& ch : outsideOnZ)
+    if (ch == '/') ch = '\\';
+  std::string batch;
+  for (std::string line : c.lines) {
+    for (size_t at; (at = line.find("{OUTZ}")) != std::string::npos;) line.replace(at, 6, outsideOnZ);
+    for (size_t at; (at = line.find("{OUT}")) != std::string::npos;) line.replace(at, 5, outside);
+    batch += Expand(line, drive) + "\r\n";
+  }
+  const std::string batchFile = drive.Base() + "/test.bat";
+  WriteHostFile(batchFile, batch);
+
+  const std::filesystem::path workingFolder = std::filesystem::current_path();
+  std::filesystem::current_path(c.workInDriveC ? drive.DriveC() : drive.Base());
+  const ProcessResult run = RunProcess(kCmd, {batchFile});
+  std::filesystem::current_path(workingFolder);
+
+  EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+  if (c.error != nullptr) {
+    EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+  }
+  for (const auto& [path, contents] : outsideBefore)
+    EXPECT_EQ(ReadHostFile(drive.Base() + "/" + path), contents) << path;
+  EXPECT_EQ(ReadTree(drive), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VexiloCmdOutside, testing::ValuesIn(kOutsideCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

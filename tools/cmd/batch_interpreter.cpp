@@ -96,6 +96,8 @@ void Move(const Words& words) {
   RequireArgs(words, 2, "move SOURCE DESTINATION");
   const fs::path source = HostPath(words[1]);
   if (!Exists(source)) Fail("File not found: " + words[1]);
+  // A move removes its source: the same rule as del.
+  if (!IsInsideDriveC(source)) Fail("Only files on drive c: are moved: " + words[1]);
   const fs::path destination = Destination(source, words[2]);
   if (const std::string refusal = ReplacementRefusal(destination.string()); !refusal.empty())
     Fail("Cannot move " + words[1] + " to " + words[2] + ": " + refusal);
@@ -122,6 +124,7 @@ void Ren(const Words& words) {
     Fail("The new name must be a plain name: " + newName);
   const fs::path source = HostPath(ExcludeTrailingBackslash(words[1]));
   if (!Exists(source)) Fail("File not found: " + words[1]);
+  if (!IsInsideDriveC(source)) Fail("Only files on drive c: are renamed: " + words[1]);
   const fs::path destination = source.parent_path() / newName;
   if (Exists(destination)) Fail("A file or folder of that name exists: " + newName);
   std::error_code error;

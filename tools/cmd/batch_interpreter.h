@@ -8,6 +8,8 @@
 //   move SRC DST      moves a file or folder; DST an existing folder receives it, an
 //                     existing file is replaced
 //   ren PATH NEWNAME  gives PATH a new name in the same folder
+//                     (both only for a SRC or PATH inside drive c:, as del, since they
+//                     take it away from where it was; DST may lie anywhere, as copy's)
 //   copy SRC DST      copies a file; DST an existing folder receives it, an existing
 //                     file is replaced
 //   (empty line)      nothing
@@ -23,7 +25,8 @@
 //
 // Command names ignore letter case. Words are split by SplitCommandLine (platform/
 // system.h). Paths are DOS paths (looked up without regard to letter case) or host
-// paths.
+// paths; a relative host path is taken from the working folder, and the drive c: rule
+// is checked on the path so resolved.
 #pragma once
 
 #include <string>

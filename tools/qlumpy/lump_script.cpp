@@ -1,6 +1,7 @@
 #include "tools/qlumpy/lump_script.h"
 
 #include <optional>
+#include <set>
 
 #include "platform/dospath.h"
 #include "platform/file_replacement.h"
@@ -22,6 +23,7 @@ struct ScriptState {
   bool masked = false;
   bool oneColour = false;  // $onecolour: the lumps that follow are one-colour logos
   std::vector<WadLump> lumps;
+  std::set<std::string> lumpNames;  // in capitals, as the WAD holds them
 };
 
 // A path from the script: DOS paths and absolute host paths as they are, a relative path
@@ -70,8 +72,8 @@ void RunLine(ScriptState& state, const std::vector<std::string>& words, int line
     if (words.size() == 6)
       rect = LumpRect{ParseNumber(words[2]), ParseNumber(words[3]), ParseNumber(words[4]),
                       ParseNumber(words[5])};
-    for (const WadLump& lump : state.lumps)
-      if (SameText(lump.name, first)) throw Exception("The lump " + first + " is named twice");
+    if (!state.lumpNames.insert(UpperCase(first)).second)
+      throw Exception("The lump " + first + " is named twice");
     if (state.oneColour)
       state.lumps.push_back(WadLump{first, BuildOneColourLump(*state.picture, first, rect),
                                     kWadTypeOneColourLogo, /*marked=*/true});
@@ -80,6 +82,24 @@ void RunLine(ScriptState& state, const std::vector<std::string>& words, int line
   } else {
     throw Exception(words.size() >= 2 ? "Unknown lump type " + words[1]
                                       : "Unknown command " + first);
+  }
+}
+
+// Counted before any work: each lump is a picture cut and its mip levels, and a script
+// of many thousand lumps would take minutes and gigabytes before the WAD refused them.
+// A line that does not split is left for its turn, which names it.
+void RefuseTooManyLumps(const TStringList& lines) {
+  size_t lumps = 0;
+  for (int i = 0; i < lines.Count(); ++i) {
+    std::vector<std::string> words;
+    try {
+      words = SplitScriptLine(lines[i]);
+    } catch (const Exception&) {
+      continue;
+    }
+    if (words.size() >= 2 && SameText(words[1], "miptex") && ++lumps > kMaxWadLumps)
+      throw ScriptError(i + 1, "A WAD holds at most " + IntToStr(static_cast<long long>(kMaxWadLumps)) +
+                                   " lumps; this is lump " + IntToStr(static_cast<long long>(lumps)));
   }
 }
 
@@ -122,6 +142,7 @@ std::string RunLumpScript(const std::string& scriptPath) {
   } catch (const Exception& error) {
     throw ScriptError(0, MessageWithReason(error));
   }
+  RefuseTooManyLumps(lines);
   for (int i = 0; i < lines.Count(); ++i) {
     const int lineNumber = i + 1;
     try {

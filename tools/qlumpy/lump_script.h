@@ -15,7 +15,8 @@
 // Words are separated by blanks; double quotes group and are removed; "//" and ';'
 // begin a comment; keywords ignore letter case. Paths are DOS paths or host paths; a
 // relative path is taken from the script's folder. A script is at most kScriptFileLimit
-// bytes. The WAD replaces $DEST whole (platform/file_replacement.h): a $DEST that exists
+// bytes and makes at most kMaxWadLumps lumps (wad3_file.h); a script of more is refused
+// before its first line runs. Lump names are unique without regard to letter case. The WAD replaces $DEST whole (platform/file_replacement.h): a $DEST that exists
 // and is not a regular file (a link, a FIFO, a device) is refused.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "tools/qlumpy/wad3_file.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/dospath.h"
@@ -15,6 +16,12 @@ void PadTo4(std::vector<uint8_t>& out) {
 }  // namespace
 
 std::vector<uint8_t> BuildWad3(const std::vector<WadLump>& lumps) {
+  if (lumps.size() > kMaxWadLumps)
+    throw Exception("A WAD holds at most " + IntToStr(static_cast<long long>(kMaxWadLumps)) + " lumps, not " +
+                    IntToStr(static_cast<long long>(lumps.size())));
+  uint64_t total = wad3::kHeaderBytes + wad3::kEntryBytes * uint64_t{lumps.size()};
+  for (const WadLump& lump : lumps) total += lump.data.size() + 3;
+  if (total > uint64_t{INT32_MAX}) throw Exception("The WAD would pass 2 GiB, more than its offsets reach");
   std::vector<uint8_t> out(wad3::kMagic.begin(), wad3::kMagic.end());
   le::Append32(out, static_cast<uint32_t>(lumps.size()));
   le::Append32(out, 0);  // directory offset, known at the end
