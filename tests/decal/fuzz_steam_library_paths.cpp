@@ -11,26 +11,15 @@
 #include <string>
 
 #include "decal/steam_game_search.h"
+#include "tests/support/fuzz_scratch.h"
 
 namespace {
 
-// The scratch folder goes when the run ends.
-struct RemovedAtExit {
-  std::string path;
-  ~RemovedAtExit() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 const std::string& ScratchHome() {
   static const std::string home = [] {
-    char pattern[] = "/tmp/vexilo-fuzz-steam-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    static const RemovedAtExit scratch{made};
-    std::filesystem::create_directories(std::string(made) + "/.steam/steam/steamapps");
-    return std::string(made);
+    const std::string made = TheFuzzScratch("steam").folder;
+    std::filesystem::create_directories(made + "/.steam/steam/steamapps");
+    return made;
   }();
   return home;
 }

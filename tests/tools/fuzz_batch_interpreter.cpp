@@ -19,34 +19,14 @@
 #include "platform/dospath.h"
 #include "platform/sysutils.h"
 #include "platform/system.h"
+#include "tests/support/fuzz_scratch.h"
 #include "tools/cmd/batch_interpreter.h"
 
 namespace {
 
-// The scratch folder goes when the run ends.
-struct RemovedAtExit {
-  std::string path;
-  ~RemovedAtExit() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 const std::string& ScratchDriveC() {
   static const std::string driveC = [] {
-    char pattern[] = "/tmp/vexilo-fuzz-batch-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    static const RemovedAtExit scratch{made};
-    const std::string c = std::string(made) + "/drive_c";
-    ::setenv("VEXILO_DRIVE_C", c.c_str(), 1);
-    ::setenv("HOME", made, 1);
-    std::filesystem::create_directories(c);
+    const std::string c = TheFuzzScratch("batch").driveC;
     // Relative paths are taken from the working folder: drive c: itself.
     std::filesystem::current_path(c);
     return c;
@@ -60,10 +40,10 @@ void LayOutDriveC(const std::string& c) {
   for (const auto& entry : std::filesystem::directory_iterator(c)) std::filesystem::remove_all(entry.path());
   std::filesystem::create_directories(c + "/mydecal");
   std::filesystem::create_directories(c + "/game/cstrike");
-  WriteFile(c + "/mydecal/{new.bmp", "BM picture");
-  WriteFile(c + "/mydecal/pldecal.ls", "$loadbmp \"c:\\mydecal\\{new.bmp\"\r\n");
-  WriteFile(c + "/game/cstrike/pldecal.wad", "WAD3");
-  WriteFile(c + "/lumpy.bat", "del c:\\lumpy.bat\r\n");
+  WriteFuzzFile(c + "/mydecal/{new.bmp", "BM picture");
+  WriteFuzzFile(c + "/mydecal/pldecal.ls", "$loadbmp \"c:\\mydecal\\{new.bmp\"\r\n");
+  WriteFuzzFile(c + "/game/cstrike/pldecal.wad", "WAD3");
+  WriteFuzzFile(c + "/lumpy.bat", "del c:\\lumpy.bat\r\n");
 }
 
 bool StaysInScratch(std::string_view line) {

@@ -16,41 +16,22 @@
 
 #include "platform/sysutils.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/fuzz_scratch.h"
 #include "tools/qlumpy/lump_script.h"
 
 namespace {
-
-// The scratch folder goes when the run ends.
-struct RemovedAtExit {
-  std::string path;
-  ~RemovedAtExit() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // The scratch drive c: with c:\mydecal\{new.bmp (a colour logo with pure blue) and
 // c:\mydecal\plain.bmp (none), made once.
 const std::string& ScratchWork() {
   static const std::string work = [] {
-    char pattern[] = "/tmp/vexilo-fuzz-lumps-XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    static const RemovedAtExit scratch{made};
-    const std::string driveC = std::string(made) + "/drive_c";
-    ::setenv("VEXILO_DRIVE_C", driveC.c_str(), 1);
-    ::setenv("HOME", made, 1);
+    const std::string driveC = TheFuzzScratch("lumps").driveC;
     std::filesystem::create_directories(driveC + "/mydecal");
     TestPicture logo = MakeTestPicture(32, 16);
     logo.palette[255] = {0, 0, 255};
     logo.pixels[5] = 255;
-    WriteFile(driveC + "/mydecal/{new.bmp", MakeBmp8(logo));
-    WriteFile(driveC + "/mydecal/plain.bmp", MakeBmp8(MakeTestPicture(16, 16, 7), true));
+    WriteFuzzFile(driveC + "/mydecal/{new.bmp", MakeBmp8(logo));
+    WriteFuzzFile(driveC + "/mydecal/plain.bmp", MakeBmp8(MakeTestPicture(16, 16, 7), true));
     return driveC + "/mydecal";
   }();
   return work;
@@ -80,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!StaysInScratch(text)) return 0;
   const std::string& work = ScratchWork();
-  WriteFile(work + "/pldecal.ls", text);
+  WriteFuzzFile(work + "/pldecal.ls", text);
   try {
     RunLumpScript("c:\\mydecal\\pldecal.ls");
   } catch (const ScriptError&) {
