@@ -45,6 +45,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"
+#include "resample/drawn_resize.h"
 #include "resample/filters.h"
 #include "resample/load_command.h"
 #include "resample/resize_command.h"
@@ -356,8 +357,14 @@ void TMainform::ResizePictureToBuild() {
   const uint32_t t0 = GetTickCount();
   TBitmap& picture = PictureToBuild();
   try {
-    const TBitmap& source = ResizeSourceFor(StrToInt(TextOf(width)), StrToInt(TextOf(height)));
-    ResizePicture(source, picture, TextOf(width), TextOf(height), filter, chosenFit);
+    // A drawing (an SVG) is drawn again at the size while its file is as it was loaded.
+    if (DrawnAtResizeSize(BitmapFileName) && FileStampOf(BitmapFileName) == loadedStamp) {
+      DrawPictureAtSize(BitmapFileName, picture, TextOf(width), TextOf(height), chosenFit,
+                        keyColour);
+    } else {
+      const TBitmap& source = ResizeSourceFor(StrToInt(TextOf(width)), StrToInt(TextOf(height)));
+      ResizePicture(source, picture, TextOf(width), TextOf(height), filter, chosenFit);
+    }
   } catch (...) {
     StatusBar->SetPanelText(spState, "Idle");
     throw;

@@ -7,6 +7,7 @@
 #include "platform/dospath.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
+#include "resample/drawn_resize.h"
 #include "resample/resize_command.h"
 
 PictureSteps PictureStepsOf(const ParsedArgs& parsed) {
@@ -37,15 +38,25 @@ void LoadAndResize(const PictureSteps& steps, const std::string& fileName, TBitm
     LoadPicture(fileName, mainPicture, workingPicture, steps.keyColour);
     return;
   }
-  // A known size lets a JPEG be decoded no larger than the resize needs.
-  const int hintWidth = steps.autoSize ? 0 : StrToInt(steps.size.width);
-  const int hintHeight = steps.autoSize ? 0 : StrToInt(steps.size.height);
-  LoadPictureToResize(fileName, mainPicture, workingPicture, steps.keyColour, hintWidth,
-                      hintHeight);
+  // A picture drawn at any size (an SVG) is drawn straight at the size; read first only
+  // when its own size chooses the size.
+  const bool drawn = DrawnAtResizeSize(fileName);
   SizeText size = steps.size;
+  if (steps.autoSize || !drawn) {
+    // A known size lets a JPEG be decoded no larger than the resize needs.
+    const int hintWidth = steps.autoSize ? 0 : StrToInt(steps.size.width);
+    const int hintHeight = steps.autoSize ? 0 : StrToInt(steps.size.height);
+    LoadPictureToResize(fileName, mainPicture, workingPicture, steps.keyColour, hintWidth,
+                        hintHeight);
+  }
   if (steps.autoSize) {
     const DecalSize best = BestDecalSize(workingPicture.Width(), workingPicture.Height(), edition);
     size = {IntToStr(best.width), IntToStr(best.height)};
   }
-  ResizePicture(workingPicture, mainPicture, size.width, size.height, *steps.filter, steps.fit);
+  if (!drawn) {
+    ResizePicture(workingPicture, mainPicture, size.width, size.height, *steps.filter, steps.fit);
+    return;
+  }
+  DrawPictureAtSize(fileName, mainPicture, size.width, size.height, steps.fit, steps.keyColour);
+  if (workingPicture.Empty()) workingPicture.Assign(&mainPicture);
 }
