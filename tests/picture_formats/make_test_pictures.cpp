@@ -582,12 +582,13 @@ void MakeSvg() {
   const std::string good = PatternSvg(false);
   SaveText("svg/rgb.svg", good);
   SaveText("svg/alpha.svg", PatternSvg(true));
-  // The logo of the sharpness test: an orange disc on a see-through square, its size
-  // given by the viewBox alone.
+  // The logo of the sharpness test: a white disc on a blue square, see-through around,
+  // its size given by the viewBox alone; at 96 x 128 the square's edges fall on pixel
+  // edges.
   SaveText("svg/logo.svg",
-           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 30 40\">\n"
-           "<rect x=\"3\" y=\"3\" width=\"24\" height=\"34\" fill=\"#1478e6\"/>\n"
-           "<circle cx=\"15\" cy=\"20\" r=\"9\" fill=\"#ffffff\"/>\n</svg>\n");
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 32\">\n"
+           "<rect x=\"3\" y=\"3\" width=\"18\" height=\"26\" fill=\"#1478e6\"/>\n"
+           "<circle cx=\"12\" cy=\"16\" r=\"7\" fill=\"#ffffff\"/>\n</svg>\n");
   SaveText("svg/truncated.svg", good.substr(0, good.size() / 2));
   SaveText("svg/bad-header.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\"" +
                                      good.substr(good.find(" height")).replace(0, 1, "<"));

@@ -1,0 +1,128 @@
+// SvgDocument: the natural size it is drawn at (width and height in any unit, else the
+// viewBox; capped at kMaxSvgNaturalSide), its refusals of documents that would cost far
+// more than a logo, and the preview drawn at the scale that covers the box.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "picture_formats/picture_files.h"
+#include "picture_formats/svg_decoder.h"
+#include "platform/sysutils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::span<const uint8_t> BytesOf(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+std::string Svg(const std::string& attributes, const std::string& inside = "") {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + ">" + inside + "</svg>";
+}
+
+TEST(SvgDocument, TheNaturalSizeComesFromTheSizeElseTheViewBox) {
+  const struct {
+    const char* attributes;
+    int width, height;
+  } cases[] = {
+      {"width=\"30\" height=\"40\"", 30, 40},
+      {"width=\"25.4mm\" height=\"0.5in\"", 96, 48},  // at 96 pixels an inch
+      {"viewBox=\"0 0 300 200\"", 300, 200},
+      {"width=\"100%\" height=\"100%\" viewBox=\"10 10 64 32\"", 64, 32},
+      {"width=\"12.4\" height=\"0.2\"", 12, 1},  // rounded, at least 1
+      {"width=\"10000\" height=\"5000\"", 4096, 2048},  // the shape kept
+      {"viewBox=\"0 0 300 90000\"", 14, 4096},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const SvgDocument document(BytesOf(Svg(c.attributes)));
+    EXPECT_EQ(document.PixelSize().width, c.width);
+    EXPECT_EQ(document.PixelSize().height, c.height);
+  }
+}
+
+TEST(SvgDocument, DocumentsThatCostFarMoreThanALogoAreRefused) {
+  std::string manyElements;
+  for (int i = 0; i < 1000000; ++i) manyElements += "<rect width=\"1\" height=\"1\"/>";
+  const struct {
+    const char* name;
+    std::string document;
+    const char* reason;
+  } cases[] = {
+      {"a million elements", Svg("width=\"96\" height=\"128\"", manyElements),
+       "it holds more than 20000 elements, more than a logo needs"},
+      {"an entity holding markup",
+       "<!DOCTYPE svg [<!ENTITY r \"<rect width='9' height='9'/>\">]>" +
+           Svg("width=\"9\" height=\"9\"", "&r;&r;"),
+       "it declares an entity holding markup or other entities (an expansion bomb)"},
+      {"a parameter entity", "<!DOCTYPE svg [<!ENTITY % p \"x\"><!ENTITY e \"%p;\">]>" +
+                                 Svg("width=\"9\" height=\"9\""),
+       "it declares an entity holding markup or other entities (an expansion bomb)"},
+      {"a public entity", "<!DOCTYPE svg [<!ENTITY e PUBLIC \"-//x\" \"http://127.0.0.1:9/e\">]>" +
+                              Svg("width=\"9\" height=\"9\"", "<text>&e;</text>"),
+       "it declares an entity read from another file"},
+      {"a style import", Svg("width=\"9\" height=\"9\"", "<style>@import 'x.css';</style>"),
+       "its style imports another file, which Vexilo does not load"},
+      {"a pattern from a file", Svg("width=\"9\" height=\"9\"", "<rect fill=\"url( 'p.svg#p')\"/>"),
+       "it refers to \" 'p.svg#p'\" outside the drawing, which Vexilo does not load"},
+      {"an empty size", Svg("width=\"0\" height=\"9\""), "it declares a picture without pixels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      SvgDocument document(BytesOf(c.document));
+      ADD_FAILURE() << "not refused";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_EQ(e.Message(), std::string("SVG image is not valid: ") + c.reason);
+    }
+  }
+}
+
+// What stays inside the document is drawn: a fragment, data written in it, a style.
+TEST(SvgDocument, ReferencesInsideTheDocumentAreDrawn) {
+  const std::string document = Svg(
+      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"4\" height=\"2\"",
+      "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#ff0000\"/></linearGradient>"
+      "<rect id=\"r\" width=\"2\" height=\"2\"/></defs>"
+      "<use xlink:href=\"#r\" fill=\"url(#g)\"/>"
+      "<image x=\"2\" width=\"2\" height=\"2\" href=\"data:image/png;base64,"
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\"/>");
+  const SvgDocument svg(BytesOf(document));
+  TBitmap bitmap;
+  svg.DrawStretched(bitmap, 4, 2);
+  const uint8_t* row = bitmap.ScanLine(1);
+  EXPECT_EQ(row[2], 255) << "red from the gradient";
+  EXPECT_EQ(row[3], 255);
+  EXPECT_GT(row[3 * 4 + 3], 100) << "the half-opaque picture written in the document";
+}
+
+// A large SVG is previewed drawn just large enough to cover the box, never larger than
+// its natural size; a small one whole.
+TEST(SvgDocument, ThePreviewIsDrawnAtTheScaleThatCoversTheBox) {
+  const fs::path folder = fs::temp_directory_path() / ("vexilo-svg-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const struct {
+    int width, height;
+    int drawnWidth, drawnHeight;
+    bool whole;
+  } cases[] = {{960, 640, 147, 98, false}, {1000, 3000, 127, 381, false}, {60, 40, 60, 40, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    const std::string path = (folder / "logo.svg").string();
+    std::ofstream(path) << Svg("width=\"" + std::to_string(c.width) + "\" height=\"" +
+                               std::to_string(c.height) + "\"");
+    TBitmap preview;
+    const PicturePreview read = LoadPicturePreview(path, 127, 98, preview);
+    EXPECT_EQ(read.size.width, c.width);
+    EXPECT_EQ(read.size.height, c.height);
+    EXPECT_EQ(read.whole, c.whole);
+    EXPECT_EQ(preview.Width(), c.drawnWidth);
+    EXPECT_EQ(preview.Height(), c.drawnHeight);
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
