@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "picture_formats/decoded_picture.h"
 #include "picture_formats/picture_limits.h"
@@ -41,6 +43,10 @@ struct Context {
 };
 struct Handle {
   heif_image_handle* handle = nullptr;
+  Handle() = default;
+  Handle(Handle&& other) noexcept : handle(std::exchange(other.handle, nullptr)) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
   ~Handle() { heif_image_handle_release(handle); }
 };
 struct Image {
@@ -67,40 +73,71 @@ void Unpremultiply(uint8_t* pixel) {
                                 std::min(255u, (pixel[k] * 255u + alpha / 2) / alpha));
 }
 
-}  // namespace
+// The file's container read and its primary picture's handle, the size checked.
+struct OpenFile {
+  Context context;
+  Handle primary;
+};
 
-void DecodeHeif(std::string_view format, std::span<const uint8_t> bytes, TBitmap& bitmap) {
+void Open(std::string_view format, std::span<const uint8_t> bytes, OpenFile& file) {
   if (!HasSignature(bytes)) RefusePicture(format, SNoSignature);
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
     RefusePicture(format, SDamaged);
-  Context context;
-  if (context.context == nullptr) throw EOutOfMemory(SOutOfMemory);
-  heif_context_set_maximum_image_size_limit(context.context,
+  if (file.context.context == nullptr) throw EOutOfMemory(SOutOfMemory);
+  heif_context_set_maximum_image_size_limit(file.context.context,
                                             static_cast<int>(picture::kMaxPictureSide));
-  heif_error error = heif_context_read_from_memory_without_copy(context.context, bytes.data(),
+  heif_error error = heif_context_read_from_memory_without_copy(file.context.context, bytes.data(),
                                                                 bytes.size(), nullptr);
   if (error.code != heif_error_Ok) RefusePicture(format, ReasonOf(error));
-  Handle primary;
-  error = heif_context_get_primary_image_handle(context.context, &primary.handle);
+  error = heif_context_get_primary_image_handle(file.context.context, &file.primary.handle);
   if (error.code != heif_error_Ok) RefusePicture(format, ReasonOf(error));
-  if (primary.handle == nullptr) RefusePicture(format, SNoPicture);
-
+  if (file.primary.handle == nullptr) RefusePicture(format, SNoPicture);
   // The size the container declares, before libheif takes memory for the pixels; the
   // transforms may turn it a quarter, which the limits do not mind.
-  CheckPictureSize(format, heif_image_handle_get_ispe_width(primary.handle),
-                   heif_image_handle_get_ispe_height(primary.handle));
-  CheckPictureSize(format, heif_image_handle_get_width(primary.handle),
-                   heif_image_handle_get_height(primary.handle));
-  const bool alpha = heif_image_handle_has_alpha_channel(primary.handle) != 0;
-  const bool premultiplied = alpha && heif_image_handle_is_premultiplied_alpha(primary.handle);
+  CheckPictureSize(format, heif_image_handle_get_ispe_width(file.primary.handle),
+                   heif_image_handle_get_ispe_height(file.primary.handle));
+  CheckPictureSize(format, heif_image_handle_get_width(file.primary.handle),
+                   heif_image_handle_get_height(file.primary.handle));
+}
 
+PictureSize SizeOf(const heif_image_handle* handle) {
+  return {heif_image_handle_get_width(handle), heif_image_handle_get_height(handle)};
+}
+
+// The smallest thumbnail at least the box's size, upright; nothing if none is.
+Handle CoveringThumbnail(const heif_image_handle* primary, int boxWidth, int boxHeight) {
+  Handle chosen;
+  const int count = heif_image_handle_get_number_of_thumbnails(primary);
+  if (count <= 0 || boxWidth <= 0 || boxHeight <= 0) return chosen;
+  std::vector<heif_item_id> ids(static_cast<size_t>(count));
+  heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), count);
+  for (const heif_item_id id : ids) {
+    Handle thumbnail;
+    if (heif_image_handle_get_thumbnail(primary, id, &thumbnail.handle).code != heif_error_Ok)
+      continue;
+    const PictureSize size = SizeOf(thumbnail.handle);
+    if (size.width < boxWidth || size.height < boxHeight ||
+        !picture::PictureSizeAllowed(size.width, size.height))
+      continue;
+    if (chosen.handle == nullptr || int64_t{size.width} * size.height <
+                                        int64_t{SizeOf(chosen.handle).width} * SizeOf(chosen.handle).height)
+      std::swap(chosen.handle, thumbnail.handle);
+  }
+  return chosen;
+}
+
+// The picture of handle, decoded with its transforms into bitmap.
+void DecodeHandle(std::string_view format, const heif_image_handle* handle, TBitmap& bitmap) {
+  const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+  const bool premultiplied = alpha && heif_image_handle_is_premultiplied_alpha(handle);
   DecodingOptions options;
   if (options.options == nullptr) throw EOutOfMemory(SOutOfMemory);
   options.options->convert_hdr_to_8bit = 1;
   Image decoded;
-  error = heif_decode_image(primary.handle, &decoded.image, heif_colorspace_RGB,
-                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                            options.options);
+  const heif_error error =
+      heif_decode_image(handle, &decoded.image, heif_colorspace_RGB,
+                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                        options.options);
   if (error.code != heif_error_Ok) RefusePicture(format, ReasonOf(error));
   const int width = heif_image_get_width(decoded.image, heif_channel_interleaved);
   const int height = heif_image_get_height(decoded.image, heif_channel_interleaved);
@@ -125,4 +162,33 @@ void DecodeHeif(std::string_view format, std::span<const uint8_t> bytes, TBitmap
     }
   }
   SetPictureTransparency(bitmap, transparent);
+}
+
+}  // namespace
+
+void DecodeHeif(std::string_view format, std::span<const uint8_t> bytes, TBitmap& bitmap) {
+  OpenFile file;
+  Open(format, bytes, file);
+  DecodeHandle(format, file.primary.handle, bitmap);
+}
+
+HeifPreview DecodeHeifPreview(std::string_view format, std::span<const uint8_t> bytes,
+                              int boxWidth, int boxHeight, TBitmap& bitmap) {
+  OpenFile file;
+  Open(format, bytes, file);
+  const Handle thumbnail = CoveringThumbnail(file.primary.handle, boxWidth, boxHeight);
+  DecodeHandle(format, thumbnail.handle ? thumbnail.handle : file.primary.handle, bitmap);
+  return {SizeOf(file.primary.handle), thumbnail.handle != nullptr};
+}
+
+std::optional<HeifPreview> PlanHeifPreview(std::span<const uint8_t> bytes, int boxWidth,
+                                           int boxHeight) {
+  try {
+    OpenFile file;
+    Open("HEIF", bytes, file);
+    const Handle thumbnail = CoveringThumbnail(file.primary.handle, boxWidth, boxHeight);
+    return HeifPreview{SizeOf(file.primary.handle), thumbnail.handle != nullptr};
+  } catch (const Exception&) {
+    return std::nullopt;
+  }
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
+#include "picture_formats/decoded_picture.h"
 #include "platform/graphics.h"
 
 // The file's primary picture, turned and mirrored as its HEIF transforms say (the way
@@ -17,3 +19,21 @@
 // valid: <reason>", format being the name the player knows ("HEIC", "AVIF"); bitmap is
 // then left in no particular state.
 void DecodeHeif(std::string_view format, std::span<const uint8_t> bytes, TBitmap& bitmap);
+
+// A preview's reading: the primary picture's upright size, and whether the bitmap holds
+// a thumbnail the file carries in place of the primary picture.
+struct HeifPreview {
+  PictureSize size;
+  bool thumbnail = false;
+};
+
+// DecodeHeif for a preview box of boxWidth x boxHeight: the smallest thumbnail of the
+// file at least the box's size (phones store one beside each photo), else the primary
+// picture; raises as DecodeHeif does.
+HeifPreview DecodeHeifPreview(std::string_view format, std::span<const uint8_t> bytes,
+                              int boxWidth, int boxHeight, TBitmap& bitmap);
+
+// What DecodeHeifPreview would read, from the container alone (nothing decoded);
+// nothing for a file it cannot read.
+std::optional<HeifPreview> PlanHeifPreview(std::span<const uint8_t> bytes, int boxWidth,
+                                           int boxHeight);

@@ -133,6 +133,14 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
                                   TBitmap& bitmap) {
   const PictureFileKind kind = PictureFileKindOf(fileName);
   if (kind == PictureFileKind::Svg) return PreviewSvg(fileName, boxWidth, boxHeight, bitmap);
+  if (kind == PictureFileKind::Heic || kind == PictureFileKind::Avif) {
+    TBitmap loaded;
+    const HeifPreview read = DecodeHeifPreview(kind == PictureFileKind::Heic ? "HEIC" : "AVIF",
+                                               FileBytes(fileName).Bytes(), boxWidth, boxHeight,
+                                               loaded);
+    bitmap.Exchange(loaded);
+    return {read.size, !read.thumbnail};
+  }
   if (kind != PictureFileKind::Jpeg && kind != PictureFileKind::Png) {
     LoadPictureFile(fileName, bitmap);
     return {{bitmap.Width(), bitmap.Height()}, true};
@@ -159,7 +167,19 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
 }
 
 bool PreviewReadingTakesLong(const std::string& fileName, int boxWidth, int boxHeight) {
-  if (PictureFileKindOf(fileName) != PictureFileKind::Png) return false;
+  const PictureFileKind kind = PictureFileKindOf(fileName);
+  if (kind == PictureFileKind::Heic || kind == PictureFileKind::Avif) {
+    // The container, without the pictures, tells the size and the thumbnails.
+    std::optional<HeifPreview> plan;
+    try {
+      plan = PlanHeifPreview(FileBytes(fileName).Bytes(), boxWidth, boxHeight);
+    } catch (const Exception&) {
+      return false;
+    }
+    return plan && !plan->thumbnail &&
+           int64_t{plan->size.width} * plan->size.height > kLongReadingPixels;
+  }
+  if (kind != PictureFileKind::Png) return false;
   uint8_t start[33];
   try {
     TFileStream stream(fileName, TFileStream::Mode::OpenRead);

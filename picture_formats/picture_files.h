@@ -61,7 +61,7 @@ std::unique_ptr<SvgDocument> ReadSvgFile(const std::string& fileName);
 // pixels: the picture as LoadPictureFile reads it, or, where the format can be read at a
 // reduced scale, a smaller picture still at least the box's size (a JPEG at 1/2, 1/4 or
 // 1/8; an interlaced PNG's first pass, 1/8; an SVG drawn at the scale that just covers
-// the box), which takes a fraction of the time. The
+// the box; the thumbnail a HEIC or AVIF file carries when it covers the box), which takes a fraction of the time. The
 // file's picture is checked as far as that reading goes. On failure bitmap is left
 // unchanged and the error raised as LoadPictureFile raises it.
 struct PicturePreview {
@@ -76,6 +76,7 @@ inline constexpr int64_t kLongReadingPixels = int64_t{1} << 20;
 
 // True when LoadPicturePreview would read a picture of more than kLongReadingPixels
 // whole for want of a reduced reading (a PNG that is not interlaced, or whose first pass
-// is smaller than the box), as its header tells; a caller may then read it on a thread
+// is smaller than the box; a HEIC or AVIF without a thumbnail that covers the box), as
+// its header tells; a caller may then read it on a thread
 // of its own. False for a file it cannot tell of.
 bool PreviewReadingTakesLong(const std::string& fileName, int boxWidth, int boxHeight);

@@ -363,7 +363,7 @@ void Check(const heif_error& error) {
 // (4:4:4, RGB kept as RGB) with the orientation recorded (irot/imir boxes).
 template <class Pixel>
 Bytes EncodeHeif(heif_compression_format format, int width, int height, bool alpha, Pixel pixel,
-                 heif_orientation orientation = heif_orientation_normal) {
+                 heif_orientation orientation = heif_orientation_normal, int thumbnailSide = 0) {
   heif_image* image = nullptr;
   Check(heif_image_create(width, height, heif_colorspace_RGB,
                           alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
@@ -394,7 +394,12 @@ Bytes EncodeHeif(heif_compression_format format, int width, int height, bool alp
   options->output_nclx_profile = nclx;
   options->image_orientation = orientation;
   options->save_alpha_channel = alpha;
-  Check(heif_context_encode_image(context, image, encoder, options, nullptr));
+  heif_image_handle* handle = nullptr;
+  Check(heif_context_encode_image(context, image, encoder, options, &handle));
+  if (thumbnailSide > 0)  // scaled to fit thumbnailSide a side
+    Check(heif_context_encode_thumbnail(context, image, handle, encoder, options, thumbnailSide,
+                                        nullptr));
+  heif_image_handle_release(handle);
   Bytes bytes;
   heif_writer writer{1, AppendHeif};
   Check(heif_context_write(context, &writer, &bytes));
@@ -547,6 +552,9 @@ void MakeHeif() {
     Save(prefix + "lying-size" + dot, WithLyingSize(good));
   }
   Save("heic/huge-grid.heic", HugeGridHeic());
+  // A photo with the 12 x 8 thumbnail a phone stores beside it.
+  Save("heic/thumbnail.heic", EncodeHeif(heif_compression_HEVC, kWidth, kHeight, false, Colour,
+                                         heif_orientation_normal, 12));
 }
 
 // ---- SVG ----------------------------------------------------------------------------
