@@ -225,6 +225,10 @@ void TMainform::loadbitmapbuttonClick() {
   heightcombo->setEnabled(true);
   BitmapFileName = FileListBox->FileName();
   loadedStamp = FileStampOf(BitmapFileName);
+  if (!fitChosenInMenu) {  // an SVG keeps its shape unless a fit was chosen, as in vexilo-make
+    chosenFit = DefaultFitFor(BitmapFileName);
+    (chosenFit == PictureFit::Pad ? FitPad1 : FitStretch1)->setChecked(true);
+  }
   TBitmap& working = tempimage->Picture().Bitmap();
   if (PreviewHoldsWholePicture(BitmapFileName)) {
     // Read already for the preview: not read again.
@@ -641,7 +645,10 @@ void TMainform::bestsizebuttonClick() {
   resizebutton->setEnabled(true);
 }
 
-void TMainform::FitChosen(PictureFit fit) { chosenFit = fit; }
+void TMainform::FitChosen(PictureFit fit) {
+  chosenFit = fit;
+  fitChosenInMenu = true;
+}
 
 void TMainform::ReloadPicture() {
   if (BitmapFileName.empty()) return;

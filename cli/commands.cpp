@@ -14,8 +14,9 @@ const OptionSpec kSize{"size", true, "WxH|auto",
                        "the game takes that is nearest the picture's shape; an SVG is drawn "
                        "straight at that size"};
 const OptionSpec kFit{"fit", true, "stretch|crop|pad",
-                      "how the picture meets a size of another shape: stretched (default), "
-                      "cropped around its centre, or whole with see-through bands"};
+                      "how the picture meets a size of another shape: stretched (the default; "
+                      "an SVG's is pad), cropped around its centre, or whole with see-through "
+                      "bands"};
 const OptionSpec kKeyColour{"key-colour", true, "RRGGBB",
                             "a colour of the picture that becomes see-through, such as 00ff00"};
 const OptionSpec kEdition{"edition", true, "steam|original",

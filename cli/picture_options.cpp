@@ -24,6 +24,7 @@ PictureSteps PictureStepsOf(const ParsedArgs& parsed) {
     const auto fit = PictureFitNamed(parsed.Value("fit", ""));
     if (!fit) throw UsageError("--fit takes stretch, crop or pad");
     steps.fit = *fit;
+    steps.fitChosen = true;
   }
   if (parsed.Has("key-colour")) {
     const RgbText key = ParseColourText("key-colour", parsed.Value("key-colour", ""));
@@ -41,6 +42,7 @@ void LoadAndResize(const PictureSteps& steps, const std::string& fileName, TBitm
   // A picture drawn at any size (an SVG) is drawn straight at the size; read first only
   // when its own size chooses the size.
   const bool drawn = DrawnAtResizeSize(fileName);
+  const PictureFit fit = steps.fitChosen ? steps.fit : DefaultFitFor(fileName);
   SizeText size = steps.size;
   if (steps.autoSize || !drawn) {
     // A known size lets a JPEG be decoded no larger than the resize needs.
@@ -54,9 +56,9 @@ void LoadAndResize(const PictureSteps& steps, const std::string& fileName, TBitm
     size = {IntToStr(best.width), IntToStr(best.height)};
   }
   if (!drawn) {
-    ResizePicture(workingPicture, mainPicture, size.width, size.height, *steps.filter, steps.fit);
+    ResizePicture(workingPicture, mainPicture, size.width, size.height, *steps.filter, fit);
     return;
   }
-  DrawPictureAtSize(fileName, mainPicture, size.width, size.height, steps.fit, steps.keyColour);
+  DrawPictureAtSize(fileName, mainPicture, size.width, size.height, fit, steps.keyColour);
   if (workingPicture.Empty()) workingPicture.Assign(&mainPicture);
 }

@@ -37,6 +37,10 @@ bool DrawnAtResizeSize(const std::string& fileName) {
   return PictureFileKindOf(fileName) == PictureFileKind::Svg;
 }
 
+PictureFit DefaultFitFor(const std::string& fileName) {
+  return DrawnAtResizeSize(fileName) ? PictureFit::Pad : PictureFit::Stretch;
+}
+
 void DrawPictureAtSize(const std::string& fileName, TBitmap& mainPicture,
                        std::string_view widthText, std::string_view heightText, PictureFit fit,
                        std::optional<KeyColour> keyColour) {

@@ -15,6 +15,10 @@
 // Whether a resize of this picture file draws it again at the new size (an SVG).
 bool DrawnAtResizeSize(const std::string& fileName);
 
+// The fit a resize takes when none was chosen: a drawing keeps its shape (padded); any
+// other picture is stretched, as it always was.
+PictureFit DefaultFitFor(const std::string& fileName);
+
 // Converts heightText, then widthText, refuses a size ResizeSizeRefusal names, as
 // ResizePicture does, then draws the file at that size into a new picture that
 // replaces the main picture once complete: stretched to it, cropped around the centre

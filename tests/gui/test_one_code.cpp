@@ -168,8 +168,9 @@ TEST_F(OneCode, AJpegIsResizedFromTheScaleTheTerminalReadsItAt) {
   EXPECT_EQ(m.width->text(), "16");
 }
 
-// An SVG is drawn straight at the build's size, padded here: the window's Resize and
-// vexilo-make --size --fit pad draw it alike and build the same logo.
+// An SVG is drawn straight at the build's size: padded (its shape kept) when no fit was
+// chosen, stretched when asked. The window's Resize and vexilo-make --size draw it alike
+// and build the same logo.
 TEST_F(OneCode, AnSvgIsDrawnAtTheBuildSizeByBoth) {
   MakeFolder("Half Life\\cstrike");
   WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
@@ -179,26 +180,43 @@ TEST_F(OneCode, AnSvgIsDrawnAtTheBuildSizeByBoth) {
 
   ShowMainWindow();
   TMainform& m = *Mainform;
-  LoadFile("c:\\pics", "logo.svg");
-  EXPECT_EQ(m.width->text(), "24") << "loaded at its natural size";
   LocateGame("c:\\Half Life");
   m.cs->click();
-  m.FitPad1->trigger();
-  m.width->setText("128");
-  m.height->setText("96");
-  m.resizebutton->click();
-  MakeWad();
-  const BuildFiles window = TakeFiles();
+  const struct {
+    const char* name;
+    QAction* item;  // triggered before the load; nullptr: no fit chosen
+    PictureFit fit;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"no fit chosen", nullptr, PictureFit::Pad, {}},
+      {"stretched", m.FitStretch1, PictureFit::Stretch, {"--fit", "stretch"}},
+  };
+  std::vector<std::string> logos;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.item != nullptr) c.item->trigger();
+    LoadFile("c:\\pics", "logo.svg");
+    EXPECT_EQ(m.width->text(), "24") << "loaded at its natural size";
+    EXPECT_EQ(m.GetFit(), c.fit);
+    m.width->setText("128");
+    m.height->setText("96");
+    m.resizebutton->click();
+    MakeWad();
+    const BuildFiles window = TakeFiles();
 
-  const ProcessResult r = RunProcess(
-      tool, {"build", HostC("pics/logo.svg"), "--game", HostC("Half Life"), "--size", "128x96",
-             "--fit", "pad", "--cs"},
-      {"VEXILO_DRIVE_C=" + driveC_, "HOME=" + driveC_ + "/home",
-       "XDG_DATA_HOME=" + driveC_ + "/data"});
-  ASSERT_EQ(r.exitStatus, 0) << r.err;
-  const BuildFiles terminal = TakeFiles();
-  ASSERT_FALSE(window.picture.empty());
-  EXPECT_TRUE(window.picture == terminal.picture) << "{new.bmp differs";
+    std::vector<std::string> args{"build", HostC("pics/logo.svg"), "--game", HostC("Half Life"),
+                                  "--size", "128x96", "--cs"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult r = RunProcess(tool, args,
+                                       {"VEXILO_DRIVE_C=" + driveC_, "HOME=" + driveC_ + "/home",
+                                        "XDG_DATA_HOME=" + driveC_ + "/data"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const BuildFiles terminal = TakeFiles();
+    ASSERT_FALSE(window.picture.empty());
+    EXPECT_TRUE(window.picture == terminal.picture) << "{new.bmp differs";
+    logos.push_back(window.picture);
+  }
+  EXPECT_NE(logos[0], logos[1]) << "padded and stretched alike";
 }
 
 }  // namespace
