@@ -606,8 +606,8 @@ void TMainform::OpenPictureFile(const std::string& hostPath) {
   // The file is read before the lists move to it: a file that is not a picture Vexilo
   // reads is refused once, and the lists stay where they are.
   if (PictureFileKindOf(hostPath) == PictureFileKind::Unknown) {
-    ShowWarning("Vexilo cannot open " + hostPath + ": it reads BMP, PNG, JPEG, GIF and WebP "
-                "pictures.");
+    ShowWarning("Vexilo cannot open " + hostPath +
+                ": it reads BMP, PNG, JPEG, GIF, WebP, HEIC, AVIF and SVG pictures.");
     return;
   }
   const std::string dos = HostToDosPath(hostPath);
