@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "picture_formats/heif_declared_sizes.h"
 #include "picture_formats/decoded_picture.h"
 #include "picture_formats/picture_limits.h"
 #include "platform/sysutils.h"
@@ -21,6 +22,8 @@ constexpr const char* SPictureDamaged = "its picture data is damaged";
 constexpr const char* SUnsupported = "it uses a feature the decoder does not support";
 constexpr const char* SNoMemory = "there is not enough memory to decode it";
 constexpr const char* SNoPicture = "it holds no picture";
+constexpr const char* SLyingStream =
+    "its picture data declares %d x %d pixels, larger than the %d x %d the file says";
 
 // The reason the player reads for a libheif error, with libheif's own words after it.
 std::string ReasonOf(const heif_error& error) {
@@ -98,6 +101,18 @@ void Open(std::string_view format, std::span<const uint8_t> bytes, OpenFile& fil
                    heif_image_handle_get_ispe_height(file.primary.handle));
   CheckPictureSize(format, heif_image_handle_get_width(file.primary.handle),
                    heif_image_handle_get_height(file.primary.handle));
+  // No picture of the file (canvas, tiles, alpha, thumbnails) is larger than the
+  // primary one, turned either way; a size saying otherwise would have libheif or the
+  // decoder take memory for it.
+  const int width = heif_image_handle_get_ispe_width(file.primary.handle);
+  const int height = heif_image_handle_get_ispe_height(file.primary.handle);
+  const PictureSize stream = LargestDeclaredSize(bytes);
+  if (std::max(stream.width, stream.height) > std::max(width, height) ||
+      std::min(stream.width, stream.height) > std::min(width, height))
+    RefusePicture(format, Format(SLyingStream, {static_cast<long long>(stream.width),
+                                                static_cast<long long>(stream.height),
+                                                static_cast<long long>(width),
+                                                static_cast<long long>(height)}));
 }
 
 PictureSize SizeOf(const heif_image_handle* handle) {

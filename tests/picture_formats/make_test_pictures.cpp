@@ -457,29 +457,34 @@ Bytes Ispe(uint32_t width, uint32_t height) {
   return Box("ispe", size, 0);
 }
 
-// A HEIC whose primary picture is a grid of 256 x 256 tiles of 64 x 64 pixels (16384 x
-// 16384, as large as Vexilo takes) that holds a single tile: a file of a few kilobytes
-// that a trusting reader would answer with a gigabyte of pixels.
-Bytes HugeGridHeic() {
-  const Bytes tile = EncodeHeif(heif_compression_HEVC, 64, 64, false, Colour);
-  const size_t hvcC = FindBox(tile, "hvcC");
-  const Bytes hvcCBox(tile.begin() + hvcC, tile.begin() + hvcC + Get32Big(tile, hvcC));
+// A file whose primary picture is derived (a 'grid' or an 'iovl' overlay, its data
+// given) from the one picture of `tile`, a file the encoder made: the tile's codec
+// configuration box and data are copied; the derived picture's 'ispe' is given.
+Bytes DerivedPicture(const Bytes& tile, const char* brand, const char* configType,
+                     const char* tileType, const char* derivedType, const Bytes& derivedData,
+                     uint32_t width, uint32_t height, int tileWidth, int tileHeight) {
+  const size_t config = FindBox(tile, configType);
+  const Bytes configBox(tile.begin() + config, tile.begin() + config + Get32Big(tile, config));
   const size_t mdat = FindBox(tile, "mdat");
   const Bytes tileData(tile.begin() + mdat + 8, tile.begin() + mdat + Get32Big(tile, mdat));
-  Bytes ftyp{'h', 'e', 'i', 'c', 0, 0, 0, 0, 'm', 'i', 'f', '1', 'h', 'e', 'i', 'c'};
+  Bytes ftyp(brand, brand + 4);
+  ftyp.insert(ftyp.end(), {0, 0, 0, 0, 'm', 'i', 'f', '1'});
+  ftyp.insert(ftyp.end(), brand, brand + 4);
   Bytes hdlr{0, 0, 0, 0, 'p', 'i', 'c', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   Bytes pitm;
   Append16(pitm, 1);
-  Bytes infeGrid, infeTile;
-  Append16(infeGrid, 1);
-  Append16(infeGrid, 0);
-  infeGrid.insert(infeGrid.end(), {'g', 'r', 'i', 'd', 0});
+  Bytes infeDerived, infeTile;
+  Append16(infeDerived, 1);
+  Append16(infeDerived, 0);
+  infeDerived.insert(infeDerived.end(), derivedType, derivedType + 4);
+  infeDerived.push_back(0);
   Append16(infeTile, 2);
   Append16(infeTile, 0);
-  infeTile.insert(infeTile.end(), {'h', 'v', 'c', '1', 0});
+  infeTile.insert(infeTile.end(), tileType, tileType + 4);
+  infeTile.push_back(0);
   Bytes iinf;
   Append16(iinf, 2);
-  iinf = Cat({iinf, Box("infe", infeGrid, 2), Box("infe", infeTile, 2, 1)});
+  iinf = Cat({iinf, Box("infe", infeDerived, 2), Box("infe", infeTile, 2, 1)});
   Bytes dimg;
   Append16(dimg, 1);
   Append16(dimg, 1);
@@ -488,14 +493,12 @@ Bytes HugeGridHeic() {
   Bytes ipma;
   Append32(ipma, 2);
   ipma.insert(ipma.end(), {0, 1, 1, 0x80 | 3, 0, 2, 2, 0x80 | 1, 2});
-  const Bytes iprp = Box("iprp", Cat({Box("ipco", Cat({hvcCBox, Ispe(64, 64), Ispe(16384, 16384)})),
+  const Bytes iprp = Box("iprp", Cat({Box("ipco", Cat({configBox, Ispe(tileWidth, tileHeight),
+                                                        Ispe(width, height)})),
                                       Box("ipma", ipma, 0)}));
-  Bytes grid{0, 1, 255, 255};  // version 0, 32-bit sizes, 256 rows and columns
-  Append32(grid, 16384);
-  Append32(grid, 16384);
-  const Bytes idat = Box("idat", grid);
-  // iloc version 1: 4-byte offsets and lengths, no base offset; the grid in idat, the
-  // tile in mdat (its offset patched once the layout is known).
+  const Bytes idat = Box("idat", derivedData);
+  // iloc version 1: 4-byte offsets and lengths, no base offset; the derived picture's
+  // data in idat, the tile in mdat (its offset patched once the layout is known).
   auto iloc = [&](uint32_t tileOffset) {
     Bytes content{0x44, 0x00};
     Append16(content, 2);
@@ -504,7 +507,7 @@ Bytes HugeGridHeic() {
     Append16(content, 0);
     Append16(content, 1);
     Append32(content, 0);
-    Append32(content, static_cast<uint32_t>(grid.size()));
+    Append32(content, static_cast<uint32_t>(derivedData.size()));
     Append16(content, 2);
     Append16(content, 0);
     Append16(content, 0);
@@ -522,6 +525,45 @@ Bytes HugeGridHeic() {
   };
   const Bytes draft = file(0);
   return file(static_cast<uint32_t>(draft.size() - tileData.size()));
+}
+
+// A HEIC whose primary picture is a grid of 256 x 256 tiles of 64 x 64 pixels (16384 x
+// 16384, as large as Vexilo takes) that holds a single tile: a file of a few kilobytes
+// that a trusting reader would answer with a gigabyte of pixels.
+Bytes HugeGridHeic() {
+  Bytes grid{0, 1, 255, 255};  // version 0, 32-bit sizes, 256 rows and columns
+  Append32(grid, 16384);
+  Append32(grid, 16384);
+  return DerivedPicture(EncodeHeif(heif_compression_HEVC, 64, 64, false, Colour), "heic", "hvcC",
+                        "hvc1", "grid", grid, 16384, 16384, 64, 64);
+}
+
+// An AVIF that says 24 x 16 whose primary picture is an overlay on a canvas of 30000 x
+// 30000 pixels.
+Bytes LyingCanvasAvif() {
+  Bytes overlay{0, 1, 0, 0, 0, 0, 0, 0, 0, 0};  // version 0, 32-bit fields, fill values
+  Append32(overlay, 30000);
+  Append32(overlay, 30000);
+  Append32(overlay, 0);  // the tile's place
+  Append32(overlay, 0);
+  return DerivedPicture(EncodeHeif(heif_compression_AV1, kWidth, kHeight, false, Colour), "avif",
+                        "av1C", "av01", "iovl", overlay, kWidth, kHeight, kWidth, kHeight);
+}
+
+// The AVIF whose AV1 sequence header says its frames are 32 pixels wide, its container
+// 24: the five bits of max_frame_width_minus_1 (after profile, still picture, reduced
+// header, level and the two bit counts) all set.
+Bytes WithLyingStream(Bytes avif) {
+  const size_t mdat = FindBox(avif, "mdat") + 8;
+  size_t at = mdat;
+  while (at < avif.size() && ((avif[at] >> 3) & 15) != 1) at += 2 + avif[at + 1];  // short OBUs
+  const size_t payload = at + 2;
+  if (at >= avif.size() || (avif[payload] & 0x08) == 0 || (avif[payload + 1] >> 2 & 15) != 4) {
+    std::fprintf(stderr, "unexpected AV1 sequence header\n");
+    std::exit(1);
+  }
+  for (int bit = 18; bit < 23; ++bit) avif[payload + bit / 8] |= static_cast<uint8_t>(0x80 >> (bit % 8));
+  return avif;
 }
 
 // The pattern as a camera stores it for the orientation: turned back, so that the
@@ -552,6 +594,9 @@ void MakeHeif() {
     Save(prefix + "lying-size" + dot, WithLyingSize(good));
   }
   Save("heic/huge-grid.heic", HugeGridHeic());
+  Save("avif/lying-canvas.avif", LyingCanvasAvif());
+  Save("avif/lying-stream.avif",
+       WithLyingStream(EncodeHeif(heif_compression_AV1, kWidth, kHeight, false, Colour)));
   // A photo with the 12 x 8 thumbnail a phone stores beside it.
   Save("heic/thumbnail.heic", EncodeHeif(heif_compression_HEVC, kWidth, kHeight, false, Colour,
                                          heif_orientation_normal, 12));

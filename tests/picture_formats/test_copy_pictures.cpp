@@ -160,8 +160,9 @@ TEST_F(CopyPicturesTest, EveryDamagedPictureIsRefusedNamingItsFormat) {
 }
 
 // Hostile files, each refused with its reason, before it costs much: a grid of 65536
-// tiles holding one, an SVG's entity bomb, its references to a file outside it or to a
-// network address, an entity read from a file.
+// tiles holding one, an AVIF that says 24 x 16 on a canvas of 30000 x 30000 (1.7 GB to
+// libheif alone) or with a stream of larger frames, an SVG's entity bomb, its references
+// to a file outside it or to a network address, an entity read from a file.
 TEST_F(CopyPicturesTest, HostilePicturesAreRefusedWithTheirReason) {
   const struct {
     const char* file;
@@ -170,6 +171,10 @@ TEST_F(CopyPicturesTest, HostilePicturesAreRefusedWithTheirReason) {
       {"heic/huge-grid.heic", "HEIC image is not valid: its data is damaged (Invalid input: "
                               "Missing grid images: Tiled image with 256x256=65536 tiles, but "
                               "only 1 tile images in file)"},
+      {"avif/lying-canvas.avif", "AVIF image is not valid: its picture data declares 30000 x "
+                                 "30000 pixels, larger than the 24 x 16 the file says"},
+      {"avif/lying-stream.avif", "AVIF image is not valid: its picture data declares 32 x 16 "
+                                 "pixels, larger than the 24 x 16 the file says"},
       {"svg/billion-laughs.svg",
        "SVG image is not valid: it declares an entity holding markup or other entities (an "
        "expansion bomb)"},
