@@ -4,10 +4,8 @@
 //
 // Only the document itself is read: external references (other files, network
 // addresses) are never loaded, since the document is parsed from memory with no base
-// location. Before librsvg sees it, a document is refused that declares an external
-// entity or an entity holding markup or other entities (the way entity expansion
-// bombs grow), that holds more elements than kMaxSvgElements, or whose file is larger
-// than kMaxSvgFileBytes: each would cost far more time and memory than a logo needs.
+// location; and before librsvg sees it, the document is checked for what it must not
+// hold (svg_checks.h), its file at most kMaxSvgFileBytes.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +15,6 @@
 #include "picture_formats/decoded_picture.h"
 #include "platform/graphics.h"
 
-inline constexpr int kMaxSvgElements = 20000;
 inline constexpr int64_t kMaxSvgFileBytes = int64_t{32} << 20;
 // A load draws the document at its natural size with at most this many pixels a side
 // (the shape kept).

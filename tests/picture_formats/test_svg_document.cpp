@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "picture_formats/picture_files.h"
 #include "picture_formats/svg_decoder.h"
@@ -21,6 +22,40 @@ std::span<const uint8_t> BytesOf(const std::string& text) {
 
 std::string Svg(const std::string& attributes, const std::string& inside = "") {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes + ">" + inside + "</svg>";
+}
+
+std::string Base64(const std::vector<uint8_t>& bytes) {
+  static const char* const kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t group = uint32_t{bytes[i]} << 16;
+    if (i + 1 < bytes.size()) group |= uint32_t{bytes[i + 1]} << 8;
+    if (i + 2 < bytes.size()) group |= bytes[i + 2];
+    for (int k = 0; k < 4; ++k)
+      text += i * 8 + k * 6 < bytes.size() * 8 ? kDigits[(group >> (18 - 6 * k)) & 63] : '=';
+  }
+  return text;
+}
+
+// An <image> of the data written in the document.
+std::string Embedded(const std::string& type, const std::vector<uint8_t>& bytes) {
+  return Svg("width=\"9\" height=\"9\"", "<image width=\"9\" height=\"9\" href=\"data:" + type +
+                                           ";base64,\n" + Base64(bytes) + "\"/>");
+}
+
+// The start of a PNG (signature and IHDR) and of a JPEG (SOI and SOF0) of that size.
+std::vector<uint8_t> PngStart(int width, int height) {
+  std::vector<uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (const int side : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<uint8_t>(side >> shift));
+  png.insert(png.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0});
+  return png;
+}
+std::vector<uint8_t> JpegStart(int width, int height) {
+  return {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8,
+          static_cast<uint8_t>(height >> 8), static_cast<uint8_t>(height),
+          static_cast<uint8_t>(width >> 8), static_cast<uint8_t>(width), 1, 1, 0x11, 0};
 }
 
 TEST(SvgDocument, TheNaturalSizeComesFromTheSizeElseTheViewBox) {
@@ -69,6 +104,18 @@ TEST(SvgDocument, DocumentsThatCostFarMoreThanALogoAreRefused) {
       {"a pattern from a file", Svg("width=\"9\" height=\"9\"", "<rect fill=\"url( 'p.svg#p')\"/>"),
        "it refers to \" 'p.svg#p'\" outside the drawing, which Vexilo does not load"},
       {"an empty size", Svg("width=\"0\" height=\"9\""), "it declares a picture without pixels"},
+      // librsvg's picture loaders take memory for the size a picture declares (14 GB
+      // seen for a PNG of 60000 x 60000 in a file of 232 bytes), and an embedded SVG is
+      // not checked here (a gzipped one of a million elements took 1.7 GB).
+      {"a large embedded PNG", Embedded("image/png", PngStart(5000, 20)),
+       "it holds a picture of 5000 x 20 pixels, more than a logo needs (at most 4096 on a side)"},
+      {"a large embedded JPEG", Embedded("image/jpeg", JpegStart(20, 4097)),
+       "it holds a picture of 20 x 4097 pixels, more than a logo needs (at most 4096 on a side)"},
+      {"an embedded SVG", Embedded("image/svg+xml", {'<', 's', 'v', 'g', '/', '>'}),
+       "it holds a picture of a kind Vexilo does not draw in an SVG (image/svg+xml; PNG and "
+       "JPEG are drawn)"},
+      {"a damaged embedded PNG", Embedded("image/png", {1, 2, 3}),
+       "it holds a picture whose size cannot be read"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
