@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,8 @@ class FieldReader {
   size_t at_ = 0;
 };
 
-// The item types by id ('iinf' box).
-std::map<uint32_t, std::string> ItemTypes(Bytes iinf) {
+// The item types by id ('iinf' box); an id given twice makes the file ambiguous.
+std::map<uint32_t, std::string> ItemTypes(Bytes iinf, bool& ambiguous) {
   std::map<uint32_t, std::string> types;
   if (iinf.size() < 4) return types;
   const size_t entriesAt = iinf[0] == 0 ? 6 : 8;  // version 0: 16-bit count
@@ -81,6 +82,7 @@ std::map<uint32_t, std::string> ItemTypes(Bytes iinf) {
     const size_t idSize = version == 2 ? 2 : 4;
     if (infe.content.size() < 4 + idSize + 2 + 4) continue;
     const uint32_t id = static_cast<uint32_t>(BigEndian(infe.content, 4, idSize));
+    if (types.count(id)) ambiguous = true;
     types[id].assign(reinterpret_cast<const char*>(infe.content.data()) + 4 + idSize + 2, 4);
   }
   return types;
@@ -90,7 +92,8 @@ std::map<uint32_t, std::string> ItemTypes(Bytes iinf) {
 // the 'idat' box), for the items of the wanted types.
 using ItemBytes = std::map<uint32_t, std::vector<uint8_t>>;
 ItemBytes ItemData(Bytes iloc, Bytes file, Bytes idat,
-                   const std::map<uint32_t, std::string>& types) {
+                   const std::map<uint32_t, std::string>& types, bool& ambiguous) {
+  std::set<uint64_t> seen;
   ItemBytes items;
   const auto wanted = [&types](uint64_t id) {
     const auto type = types.find(static_cast<uint32_t>(id));
@@ -116,6 +119,7 @@ ItemBytes ItemData(Bytes iloc, Bytes file, Bytes idat,
     const auto reference = in.Read(2), base = baseSize ? in.Read(baseSize) : std::optional<uint64_t>(0);
     const auto extents = in.Read(2);
     if (!id || !reference || !base || !extents) return items;
+    if (!seen.insert(*id).second) ambiguous = true;
     std::vector<uint8_t> data;
     for (uint64_t e = 0; e < *extents; ++e) {
       if (indexSize && !in.Read(indexSize)) return items;
@@ -263,8 +267,9 @@ void WidenByStream(Bytes bytes, PictureSize& largest) {
 
 }  // namespace
 
-PictureSize LargestDeclaredSize(std::span<const uint8_t> file) {
-  PictureSize largest;
+DeclaredSizes LargestDeclaredSize(std::span<const uint8_t> file) {
+  DeclaredSizes sizes;
+  PictureSize& largest = sizes.largest;
   for (const Box& top : BoxesIn(file)) {
     if (!Is(top, "meta") || top.content.size() < 4) continue;
     Bytes iinf, iloc, idat;
@@ -279,8 +284,8 @@ PictureSize LargestDeclaredSize(std::span<const uint8_t> file) {
             if (Is(property, "av1C") && property.content.size() > 4)
               WidenByStream(property.content.subspan(4), largest);
     }
-    const std::map<uint32_t, std::string> types = ItemTypes(iinf);
-    for (const auto& [id, data] : ItemData(iloc, file, idat, types)) {
+    const std::map<uint32_t, std::string> types = ItemTypes(iinf, sizes.ambiguous);
+    for (const auto& [id, data] : ItemData(iloc, file, idat, types, sizes.ambiguous)) {
       const std::string& type = types.at(id);
       if (type == "av01")
         WidenByStream(data, largest);
@@ -288,5 +293,5 @@ PictureSize LargestDeclaredSize(std::span<const uint8_t> file) {
         Widen(largest, *canvas);
     }
   }
-  return largest;
+  return sizes;
 }

@@ -12,6 +12,11 @@
 
 // The largest size (width and height each at their largest) that the file declares in
 // its grid ('grid') and overlay ('iovl') items' data, its AV1 items' ('av01') sequence
-// headers and its 'av1C' boxes. 0 x 0 when there is none, or for what cannot be read
-// (the decoder then refuses it itself).
-PictureSize LargestDeclaredSize(std::span<const uint8_t> file);
+// headers and its 'av1C' boxes: 0 x 0 when there is none, or for what cannot be read
+// (the decoder then refuses it itself). An item id given twice in 'iinf' or 'iloc'
+// makes the file ambiguous: readers could take either.
+struct DeclaredSizes {
+  PictureSize largest;
+  bool ambiguous = false;
+};
+DeclaredSizes LargestDeclaredSize(std::span<const uint8_t> file);

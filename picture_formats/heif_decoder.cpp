@@ -22,6 +22,7 @@ constexpr const char* SPictureDamaged = "its picture data is damaged";
 constexpr const char* SUnsupported = "it uses a feature the decoder does not support";
 constexpr const char* SNoMemory = "there is not enough memory to decode it";
 constexpr const char* SNoPicture = "it holds no picture";
+constexpr const char* SAmbiguous = "it gives one of its items twice";
 constexpr const char* SLyingStream =
     "its picture data declares %d x %d pixels, larger than the %d x %d the file says";
 
@@ -106,7 +107,9 @@ void Open(std::string_view format, std::span<const uint8_t> bytes, OpenFile& fil
   // decoder take memory for it.
   const int width = heif_image_handle_get_ispe_width(file.primary.handle);
   const int height = heif_image_handle_get_ispe_height(file.primary.handle);
-  const PictureSize stream = LargestDeclaredSize(bytes);
+  const DeclaredSizes declared = LargestDeclaredSize(bytes);
+  if (declared.ambiguous) RefusePicture(format, SAmbiguous);
+  const PictureSize stream = declared.largest;
   if (std::max(stream.width, stream.height) > std::max(width, height) ||
       std::min(stream.width, stream.height) > std::min(width, height))
     RefusePicture(format, Format(SLyingStream, {static_cast<long long>(stream.width),
