@@ -88,6 +88,29 @@ std::map<uint32_t, std::string> ItemTypes(Bytes iinf, bool& ambiguous) {
   return types;
 }
 
+bool IsPictureType(const std::string& type) {
+  return type == "hvc1" || type == "av01" || type == "grid" || type == "iovl" || type == "iden";
+}
+
+// Whether a 'dimg' reference ('iref' box) leads to an item that is no picture.
+bool DerivesFromNoPicture(Bytes iref, const std::map<uint32_t, std::string>& types) {
+  if (iref.size() < 4) return false;
+  const size_t idSize = iref[0] == 0 ? 2 : 4;
+  for (const Box& reference : BoxesIn(iref.subspan(4))) {
+    if (!Is(reference, "dimg")) continue;
+    FieldReader in(reference.content);
+    const auto from = in.Read(idSize), count = in.Read(2);
+    if (!from || !count) return false;  // libheif refuses it whole
+    for (uint64_t i = 0; i < *count; ++i) {
+      const auto to = in.Read(idSize);
+      if (!to) return false;
+      const auto type = types.find(static_cast<uint32_t>(*to));
+      if (type == types.end() || !IsPictureType(type->second)) return true;
+    }
+  }
+  return false;
+}
+
 // Each item's data by id, its extents joined ('iloc' box; offsets in the file or in
 // the 'idat' box), for the items of the wanted types.
 using ItemBytes = std::map<uint32_t, std::vector<uint8_t>>;
@@ -272,9 +295,10 @@ DeclaredSizes LargestDeclaredSize(std::span<const uint8_t> file) {
   PictureSize& largest = sizes.largest;
   for (const Box& top : BoxesIn(file)) {
     if (!Is(top, "meta") || top.content.size() < 4) continue;
-    Bytes iinf, iloc, idat;
+    Bytes iinf, iloc, idat, iref;
     for (const Box& box : BoxesIn(top.content.subspan(4))) {
       if (Is(box, "iinf")) iinf = box.content;
+      if (Is(box, "iref")) iref = box.content;
       if (Is(box, "iloc")) iloc = box.content;
       if (Is(box, "idat")) idat = box.content;
       if (!Is(box, "iprp")) continue;
@@ -285,6 +309,7 @@ DeclaredSizes LargestDeclaredSize(std::span<const uint8_t> file) {
               WidenByStream(property.content.subspan(4), largest);
     }
     const std::map<uint32_t, std::string> types = ItemTypes(iinf, sizes.ambiguous);
+    if (DerivesFromNoPicture(iref, types)) sizes.derivedFromNoPicture = true;
     for (const auto& [id, data] : ItemData(iloc, file, idat, types, sizes.ambiguous)) {
       const std::string& type = types.at(id);
       if (type == "av01")

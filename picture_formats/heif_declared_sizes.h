@@ -14,9 +14,12 @@
 // its grid ('grid') and overlay ('iovl') items' data, its AV1 items' ('av01') sequence
 // headers and its 'av1C' boxes: 0 x 0 when there is none, or for what cannot be read
 // (the decoder then refuses it itself). An item id given twice in 'iinf' or 'iloc'
-// makes the file ambiguous: readers could take either.
+// makes the file ambiguous: readers could take either. A picture derived ('dimg') from
+// an item that is no picture (not 'hvc1', 'av01', 'grid', 'iovl' or 'iden') stops
+// libheif on an assertion.
 struct DeclaredSizes {
   PictureSize largest;
   bool ambiguous = false;
+  bool derivedFromNoPicture = false;
 };
 DeclaredSizes LargestDeclaredSize(std::span<const uint8_t> file);

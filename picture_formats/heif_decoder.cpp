@@ -23,6 +23,7 @@ constexpr const char* SUnsupported = "it uses a feature the decoder does not sup
 constexpr const char* SNoMemory = "there is not enough memory to decode it";
 constexpr const char* SNoPicture = "it holds no picture";
 constexpr const char* SAmbiguous = "it gives one of its items twice";
+constexpr const char* SDerivedFromNoPicture = "it derives its picture from an item that is no picture";
 constexpr const char* SLyingStream =
     "its picture data declares %d x %d pixels, larger than the %d x %d the file says";
 
@@ -87,6 +88,10 @@ void Open(std::string_view format, std::span<const uint8_t> bytes, OpenFile& fil
   if (!HasSignature(bytes)) RefusePicture(format, SNoSignature);
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max()))
     RefusePicture(format, SDamaged);
+  // What libheif would trip over is refused before it reads the file.
+  const DeclaredSizes declared = LargestDeclaredSize(bytes);
+  if (declared.ambiguous) RefusePicture(format, SAmbiguous);
+  if (declared.derivedFromNoPicture) RefusePicture(format, SDerivedFromNoPicture);
   if (file.context.context == nullptr) throw EOutOfMemory(SOutOfMemory);
   heif_context_set_maximum_image_size_limit(file.context.context,
                                             static_cast<int>(picture::kMaxPictureSide));
@@ -107,8 +112,6 @@ void Open(std::string_view format, std::span<const uint8_t> bytes, OpenFile& fil
   // decoder take memory for it.
   const int width = heif_image_handle_get_ispe_width(file.primary.handle);
   const int height = heif_image_handle_get_ispe_height(file.primary.handle);
-  const DeclaredSizes declared = LargestDeclaredSize(bytes);
-  if (declared.ambiguous) RefusePicture(format, SAmbiguous);
   const PictureSize stream = declared.largest;
   if (std::max(stream.width, stream.height) > std::max(width, height) ||
       std::min(stream.width, stream.height) > std::min(width, height))

@@ -162,7 +162,8 @@ TEST_F(CopyPicturesTest, EveryDamagedPictureIsRefusedNamingItsFormat) {
 // Hostile files, each refused with its reason, before it costs much: a grid of 65536
 // tiles holding one, an AVIF that says 24 x 16 on a canvas of 30000 x 30000 (1.7 GB to
 // libheif alone) or with a stream of larger frames, or whose primary item is given twice
-// (an overlay to libheif, a picture to a reader taking the other: 4 GB), an SVG's entity bomb, its references
+// (an overlay to libheif, a picture to a reader taking the other: 4 GB), a HEIC whose
+// picture is derived from an item of no picture type (an assertion in libheif), an SVG's entity bomb, its references
 // to a file outside it or to a network address, an entity read from a file.
 TEST_F(CopyPicturesTest, HostilePicturesAreRefusedWithTheirReason) {
   const struct {
@@ -174,6 +175,8 @@ TEST_F(CopyPicturesTest, HostilePicturesAreRefusedWithTheirReason) {
                               "only 1 tile images in file)"},
       {"avif/lying-canvas.avif", "AVIF image is not valid: its picture data declares 30000 x "
                                  "30000 pixels, larger than the 24 x 16 the file says"},
+      {"heic/fuzzed-derived-from-no-picture.heic",
+       "HEIC image is not valid: it derives its picture from an item that is no picture"},
       {"avif/fuzzed-item-twice.avif", "AVIF image is not valid: it gives one of its items twice"},
       {"avif/lying-stream.avif", "AVIF image is not valid: its picture data declares 32 x 16 "
                                  "pixels, larger than the 24 x 16 the file says"},
