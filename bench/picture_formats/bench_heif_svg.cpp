@@ -175,9 +175,10 @@ BENCHMARK(SvgBuildProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A hostile file refused by `vexilo-make copy`, the whole process. The million-element
 // SVG (28 MB) is written once into the temporary folder.
 void HostileCopy(benchmark::State& state) {
-  static const char* const files[] = {"heic/huge-grid.heic", "heic/lying-size.heic",
-                                      "avif/lying-size.avif", "svg/billion-laughs.svg",
-                                      "svg/passwd-image.svg", nullptr};
+  static const char* const files[] = {"heic/huge-grid.heic",    "heic/lying-size.heic",
+                                      "avif/lying-size.avif",   "avif/lying-canvas.avif",
+                                      "svg/billion-laughs.svg", "svg/passwd-image.svg",
+                                      nullptr};
   std::string picture;
   if (files[state.range(0)] != nullptr) {
     picture = std::string(VEXILO_TESTDATA) + "/pictures/" + files[state.range(0)];
@@ -198,6 +199,6 @@ void HostileCopy(benchmark::State& state) {
     if (r.exitStatus != 1) state.SkipWithError("not refused");
   }
 }
-BENCHMARK(HostileCopy)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(HostileCopy)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
