@@ -24,6 +24,10 @@ constexpr const char* SStyleImport = "its style imports another file, which Vexi
 constexpr const char* SEmbeddedKind =
     "it holds a picture of a kind Vexilo does not draw in an SVG (%s; PNG and JPEG are drawn)";
 constexpr const char* SEmbeddedDamaged = "it holds a picture whose size cannot be read";
+constexpr const char* SUnboundedFilter =
+    "it uses %s, a filter whose drawing time grows without bound, more than a logo needs";
+constexpr const char* STooManyOctaves =
+    "its noise (feTurbulence) has more than %d octaves, more than a logo needs";
 constexpr const char* SEmbeddedTooLarge =
     "it holds a picture of %d x %d pixels, more than a logo needs (at most %d on a side)";
 
@@ -177,11 +181,47 @@ void RefuseOutsideReferences(std::string_view text) {
   if (text.find("@import") != std::string_view::npos) RefusePicture(kFormat, SStyleImport);
 }
 
+void RefuseUnboundedFilters(std::string_view text) {
+  for (const char* primitive : {"feMorphology", "feConvolveMatrix"})
+    if (text.find(primitive) != std::string_view::npos)
+      RefusePicture(kFormat, Format(SUnboundedFilter, {primitive}));
+  for (size_t at = text.find("numOctaves"); at != std::string_view::npos;
+       at = text.find("numOctaves", at + 10)) {
+    const size_t digits = text.find_first_of("0123456789", at + 10);
+    if (digits == std::string_view::npos || digits > at + 14) continue;
+    long long octaves = 0;
+    for (size_t i = digits; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
+                            octaves <= kMaxSvgNoiseOctaves;
+         ++i)
+      octaves = octaves * 10 + (text[i] - '0');
+    if (octaves > kMaxSvgNoiseOctaves)
+      RefusePicture(kFormat, Format(STooManyOctaves, {static_cast<long long>(kMaxSvgNoiseOctaves)}));
+  }
+}
+
+// Places a filter is applied: a filter attribute or style property ("filter=", "filter:"),
+// but not the <filter> elements themselves.
+int64_t CountFilterUses(std::string_view text) {
+  int64_t uses = 0;
+  for (size_t at = text.find("filter"); at != std::string_view::npos; at = text.find("filter", at + 6)) {
+    const size_t next = text.find_first_not_of(" \t\r\n", at + 6);
+    if (next != std::string_view::npos && (text[next] == '=' || text[next] == ':') &&
+        (at == 0 || text[at - 1] != '<'))
+      ++uses;
+  }
+  return uses;
+}
+
 }  // namespace
 
-void CheckSvgText(std::string_view text) {
+SvgDrawingCost CheckSvgText(std::string_view text) {
   RefuseEntityTricks(text);
   RefuseOutsideReferences(text);
-  if (CountElements(text) > kMaxSvgElements)
+  RefuseUnboundedFilters(text);
+  SvgDrawingCost cost;
+  cost.elements = CountElements(text);
+  if (cost.elements > kMaxSvgElements)
     RefusePicture(kFormat, Format(STooManyElements, {static_cast<long long>(kMaxSvgElements)}));
+  cost.filterUses = CountFilterUses(text);
+  return cost;
 }

@@ -9,13 +9,27 @@
 //     kMaxSvgEmbeddedSide pixels a side, as its header says: librsvg's picture loaders
 //     take memory for whatever size a picture declares, and an embedded SVG document
 //     would escape these very checks;
+//   - a filter primitive whose drawing time grows with its radius or kernel without
+//     bound (feMorphology, feConvolveMatrix), or noise of more than
+//     kMaxSvgNoiseOctaves octaves (feTurbulence);
 //   - more than kMaxSvgElements elements.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 inline constexpr int kMaxSvgElements = 20000;
 inline constexpr int kMaxSvgEmbeddedSide = 4096;
+inline constexpr int kMaxSvgNoiseOctaves = 10;
 
-// Raises EInvalidGraphic "SVG image is not valid: <reason>" for the first thing found.
-void CheckSvgText(std::string_view text);
+// What drawing the document costs a pixel, roughly: each element may cover it once, a
+// filter applied (a blur, a shadow) some thousand times over.
+struct SvgDrawingCost {
+  int64_t elements = 0;
+  int64_t filterUses = 0;
+  int64_t PerPixel() const { return elements + 1000 * filterUses; }
+};
+
+// Raises EInvalidGraphic "SVG image is not valid: <reason>" for the first thing found;
+// else gives the drawing's cost.
+SvgDrawingCost CheckSvgText(std::string_view text);

@@ -69,7 +69,7 @@ SvgDocument::SvgDocument(std::span<const uint8_t> bytes) : handle_(std::make_uni
   if (static_cast<int64_t>(bytes.size()) > kMaxSvgFileBytes)
     RefusePicture(kFormat, Format(STooLargeFile, {static_cast<long long>(kMaxSvgFileBytes >> 20)}));
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  CheckSvgText(text);
+  costPerPixel_ = std::max<int64_t>(1, CheckSvgText(text).PerPixel());
 
   // No base file or URL: librsvg then resolves no reference outside the document.
   GError* error = nullptr;
@@ -102,7 +102,10 @@ SvgDocument::~SvgDocument() = default;
 
 PictureSize SvgDocument::PixelSize() const {
   const double longer = std::max(naturalWidth_, naturalHeight_);
-  const double scale = longer > kMaxSvgNaturalSide ? kMaxSvgNaturalSide / longer : 1.0;
+  double scale = longer > kMaxSvgNaturalSide ? kMaxSvgNaturalSide / longer : 1.0;
+  const double pixels = naturalWidth_ * naturalHeight_ * scale * scale;
+  const double affordable = static_cast<double>(kSvgNaturalDrawingBudget / costPerPixel_);
+  if (pixels > affordable) scale *= std::sqrt(affordable / pixels);
   const auto side = [scale](double units) {
     return static_cast<int>(std::clamp(std::round(units * scale), 1.0, double{kMaxSvgNaturalSide}));
   };

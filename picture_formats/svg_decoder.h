@@ -17,8 +17,11 @@
 
 inline constexpr int64_t kMaxSvgFileBytes = int64_t{32} << 20;
 // A load draws the document at its natural size with at most this many pixels a side
-// (the shape kept).
+// (the shape kept), and at most kSvgNaturalDrawingBudget / (its cost a pixel,
+// svg_checks.h) pixels: a complex drawing is loaded smaller, so that loading stays
+// quick. A resize draws it at any size asked.
 inline constexpr int kMaxSvgNaturalSide = 4096;
+inline constexpr int64_t kSvgNaturalDrawingBudget = int64_t{1} << 31;
 
 // Where a drawing puts the document: its natural box (NaturalWidth x NaturalHeight
 // units) mapped to the pixels from (left, top) with scaleX, scaleY pixels a unit.
@@ -40,7 +43,7 @@ class SvgDocument {
   double NaturalWidth() const { return naturalWidth_; }
   double NaturalHeight() const { return naturalHeight_; }
   // The natural size in whole pixels (at least 1), scaled down to kMaxSvgNaturalSide
-  // on the longer side.
+  // on the longer side and to the drawing budget.
   PictureSize PixelSize() const;
 
   // bitmap becomes a pf32bit picture of width x height (checked against
@@ -55,6 +58,7 @@ class SvgDocument {
   struct Handle;
   std::unique_ptr<Handle> handle_;
   double naturalWidth_ = 0, naturalHeight_ = 0;
+  int64_t costPerPixel_ = 1;
 };
 
 // The document at its PixelSize.

@@ -116,6 +116,19 @@ TEST(SvgDocument, DocumentsThatCostFarMoreThanALogoAreRefused) {
        "JPEG are drawn)"},
       {"a damaged embedded PNG", Embedded("image/png", {1, 2, 3}),
        "it holds a picture whose size cannot be read"},
+      // Filters whose time grows with their radius, kernel or octaves: one feMorphology
+      // on a 4096 x 4096 drawing ran for minutes.
+      {"a morphology filter",
+       Svg("width=\"9\" height=\"9\"", "<filter id=\"f\"><feMorphology radius=\"9\"/></filter>"),
+       "it uses feMorphology, a filter whose drawing time grows without bound, more than a logo "
+       "needs"},
+      {"a convolution filter",
+       Svg("width=\"9\" height=\"9\"", "<filter id=\"f\"><feConvolveMatrix order=\"3\"/></filter>"),
+       "it uses feConvolveMatrix, a filter whose drawing time grows without bound, more than a "
+       "logo needs"},
+      {"noise of many octaves",
+       Svg("width=\"9\" height=\"9\"", "<filter id=\"f\"><feTurbulence numOctaves=\"1000\"/></filter>"),
+       "its noise (feTurbulence) has more than 10 octaves, more than a logo needs"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,6 +138,30 @@ TEST(SvgDocument, DocumentsThatCostFarMoreThanALogoAreRefused) {
     } catch (const EInvalidGraphic& e) {
       EXPECT_EQ(e.Message(), std::string("SVG image is not valid: ") + c.reason);
     }
+  }
+}
+
+// A complex drawing is loaded smaller: its pixels times its cost a pixel (an element
+// each, a thousand a filter use) at most 2^31.
+TEST(SvgDocument, AComplexDrawingIsLoadedSmaller) {
+  std::string rects, filtered;
+  for (int i = 0; i < 1998; ++i) rects += "<rect width=\"9\" height=\"9\"/>";
+  filtered = "<filter id=\"b\"><feGaussianBlur stdDeviation=\"9\"/></filter>"
+             "<rect width=\"9\" height=\"9\" filter=\"url(#b)\"/><g style=\"filter: url(#b)\"/>";
+  const struct {
+    const char* name;
+    std::string inside;
+    int side;
+  } cases[] = {
+      {"a few elements", "<rect width=\"9\" height=\"9\"/>", 4096},
+      {"2000 elements", "<g>" + rects + "</g>", 1036},     // sqrt(2^31 / 2000)
+      {"two filter uses", filtered, 1035},                 // sqrt(2^31 / (5 + 2000))
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SvgDocument document(BytesOf(Svg("width=\"8192\" height=\"8192\"", c.inside)));
+    EXPECT_EQ(document.PixelSize().width, c.side);
+    EXPECT_EQ(document.PixelSize().height, c.side);
   }
 }
 
