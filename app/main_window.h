@@ -321,6 +321,7 @@ class TMainform : public TForm {
   std::string BitmapFileName;
   std::string ProgramDir;
   PictureFit chosenFit = PictureFit::Stretch;
+  bool fitChosenInMenu = false;  // until then the fit follows the picture (DefaultFitFor)
   std::optional<KeyColour> keyColour;
   int alphaThreshold = 50;
 

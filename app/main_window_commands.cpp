@@ -45,6 +45,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/filectrls.h"
 #include "platform/ui/image.h"
+#include "resample/drawn_resize.h"
 #include "resample/filters.h"
 #include "resample/load_command.h"
 #include "resample/resize_command.h"
@@ -225,6 +226,10 @@ void TMainform::loadbitmapbuttonClick() {
   heightcombo->setEnabled(true);
   BitmapFileName = FileListBox->FileName();
   loadedStamp = FileStampOf(BitmapFileName);
+  if (!fitChosenInMenu) {  // an SVG keeps its shape unless a fit was chosen, as in vexilo-make
+    chosenFit = DefaultFitFor(BitmapFileName);
+    (chosenFit == PictureFit::Pad ? FitPad1 : FitStretch1)->setChecked(true);
+  }
   TBitmap& working = tempimage->Picture().Bitmap();
   if (PreviewHoldsWholePicture(BitmapFileName)) {
     // Read already for the preview: not read again.
@@ -357,8 +362,14 @@ void TMainform::ResizePictureToBuild() {
   const uint32_t t0 = GetTickCount();
   TBitmap& picture = PictureToBuild();
   try {
-    const TBitmap& source = ResizeSourceFor(StrToInt(TextOf(width)), StrToInt(TextOf(height)));
-    ResizePicture(source, picture, TextOf(width), TextOf(height), filter, chosenFit);
+    // A drawing (an SVG) is drawn again at the size while its file is as it was loaded.
+    if (DrawnAtResizeSize(BitmapFileName) && FileStampOf(BitmapFileName) == loadedStamp) {
+      DrawPictureAtSize(BitmapFileName, picture, TextOf(width), TextOf(height), chosenFit,
+                        keyColour);
+    } else {
+      const TBitmap& source = ResizeSourceFor(StrToInt(TextOf(width)), StrToInt(TextOf(height)));
+      ResizePicture(source, picture, TextOf(width), TextOf(height), filter, chosenFit);
+    }
   } catch (...) {
     StatusBar->SetPanelText(spState, "Idle");
     throw;
@@ -627,8 +638,8 @@ void TMainform::OpenPictureFile(const std::string& hostPath) {
   // The file is read before the lists move to it: a file that is not a picture Vexilo
   // reads is refused once, and the lists stay where they are.
   if (PictureFileKindOf(hostPath) == PictureFileKind::Unknown) {
-    ShowWarning("Vexilo cannot open " + hostPath + ": it reads BMP, PNG, JPEG, GIF and WebP "
-                "pictures.");
+    ShowWarning("Vexilo cannot open " + hostPath +
+                ": it reads BMP, PNG, JPEG, GIF, WebP, HEIC, AVIF and SVG pictures.");
     return;
   }
   const std::string dos = HostToDosPath(hostPath);
@@ -666,7 +677,10 @@ void TMainform::bestsizebuttonClick() {
   resizebutton->setEnabled(true);
 }
 
-void TMainform::FitChosen(PictureFit fit) { chosenFit = fit; }
+void TMainform::FitChosen(PictureFit fit) {
+  chosenFit = fit;
+  fitChosenInMenu = true;
+}
 
 void TMainform::ReloadPicture() {
   if (BitmapFileName.empty()) return;

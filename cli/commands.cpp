@@ -11,10 +11,12 @@ const OptionSpec kFilter{"filter", true, "NAME",
 
 const OptionSpec kSize{"size", true, "WxH|auto",
                        "the new width and height in pixels, such as 96x128, or auto: the size "
-                       "the game takes that is nearest the picture's shape"};
+                       "the game takes that is nearest the picture's shape; an SVG is drawn "
+                       "straight at that size"};
 const OptionSpec kFit{"fit", true, "stretch|crop|pad",
-                      "how the picture meets a size of another shape: stretched (default), "
-                      "cropped around its centre, or whole with see-through bands"};
+                      "how the picture meets a size of another shape: stretched (the default; "
+                      "an SVG's is pad), cropped around its centre, or whole with see-through "
+                      "bands"};
 const OptionSpec kKeyColour{"key-colour", true, "RRGGBB",
                             "a colour of the picture that becomes see-through, such as 00ff00"};
 const OptionSpec kEdition{"edition", true, "steam|original",
@@ -29,7 +31,8 @@ const std::vector<CommandSpec>& Commands() {
   static const std::vector<CommandSpec> commands = {
       {"copy",
        "IN OUT.bmp",
-       "read a picture file (BMP, PNG, JPEG, GIF or WebP) and write it as a BMP file",
+       "read a picture file (BMP, PNG, JPEG, GIF, WebP, HEIC, AVIF or SVG) and write it as a "
+       "BMP file",
        {},
        {},
        RunCopy},

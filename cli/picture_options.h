@@ -23,6 +23,7 @@ struct PictureSteps {
   SizeText size;  // when resize and not autoSize
   const FilterEntry* filter = nullptr;
   PictureFit fit = PictureFit::Stretch;
+  bool fitChosen = false;  // --fit given; else the picture's DefaultFitFor
   std::optional<KeyColour> keyColour;
 };
 

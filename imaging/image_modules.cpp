@@ -55,6 +55,10 @@ void StartImageModules() {
     RegisterImageFileFormat("JPEG", "JPEG picture", &TJpegGraphic::StaticClass());
     RegisterImageFileFormat("GIF", "GIF picture", &TGifGraphic::StaticClass());
     RegisterImageFileFormat("WEBP", "WebP picture", &TWebpGraphic::StaticClass());
+    RegisterImageFileFormat("HEIC", "HEIC picture", &THeicGraphic::StaticClass());
+    RegisterImageFileFormat("HEIF", "HEIC picture", &THeicGraphic::StaticClass());
+    RegisterImageFileFormat("AVIF", "AVIF picture", &TAvifGraphic::StaticClass());
+    RegisterImageFileFormat("SVG", "SVG drawing", &TSvgGraphic::StaticClass());
   } catch (...) {
     Teardown();
     State().starts = 0;

@@ -26,6 +26,14 @@ const TGraphicClassInfo& TWebpGraphic::StaticClass() {
   return ClassInfo<TWebpGraphic>("TWebpGraphic");
 }
 
+const TGraphicClassInfo& THeicGraphic::StaticClass() {
+  return ClassInfo<THeicGraphic>("THeicGraphic");
+}
+const TGraphicClassInfo& TAvifGraphic::StaticClass() {
+  return ClassInfo<TAvifGraphic>("TAvifGraphic");
+}
+const TGraphicClassInfo& TSvgGraphic::StaticClass() { return ClassInfo<TSvgGraphic>("TSvgGraphic"); }
+
 void TPictureFileGraphic::ReadFrame(TStream& stream, int /*number*/) {
   std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(stream.Size() - stream.Position(), 0)));
   stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));

@@ -1,5 +1,5 @@
 // The TDibGraphic classes of the picture files besides BMP: TPngGraphic, TJpegGraphic,
-// TGifGraphic and TWebpGraphic, registered at the image modules' start so that the
+// TGifGraphic, TWebpGraphic, THeicGraphic, TAvifGraphic and TSvgGraphic, registered at the image modules' start so that the
 // platform picture container reads those files too.
 //
 // Reading: the picture_formats decoder of the class's format, then the colours into an
@@ -47,6 +47,27 @@ class TGifGraphic : public TPictureFileGraphic {
 class TWebpGraphic : public TPictureFileGraphic {
  public:
   TWebpGraphic() : TPictureFileGraphic(PictureFileKind::Webp) {}
+  static const TGraphicClassInfo& StaticClass();
+  TGraphicClass ClassType() const override { return &StaticClass(); }
+};
+
+class THeicGraphic : public TPictureFileGraphic {
+ public:
+  THeicGraphic() : TPictureFileGraphic(PictureFileKind::Heic) {}
+  static const TGraphicClassInfo& StaticClass();
+  TGraphicClass ClassType() const override { return &StaticClass(); }
+};
+
+class TAvifGraphic : public TPictureFileGraphic {
+ public:
+  TAvifGraphic() : TPictureFileGraphic(PictureFileKind::Avif) {}
+  static const TGraphicClassInfo& StaticClass();
+  TGraphicClass ClassType() const override { return &StaticClass(); }
+};
+
+class TSvgGraphic : public TPictureFileGraphic {
+ public:
+  TSvgGraphic() : TPictureFileGraphic(PictureFileKind::Svg) {}
   static const TGraphicClassInfo& StaticClass();
   TGraphicClass ClassType() const override { return &StaticClass(); }
 };

@@ -1,12 +1,14 @@
 #include "picture_formats/picture_files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <cctype>
 #include <vector>
 
 #include "picture_formats/bmp_alpha.h"
 #include "picture_formats/gif_decoder.h"
+#include "picture_formats/heif_decoder.h"
 #include "picture_formats/jpeg_decoder.h"
 #include "picture_formats/picture_limits.h"
 #include "picture_formats/png_decoder.h"
@@ -68,6 +70,22 @@ bool FirstPassCovers(const PngHeader& header, int boxWidth, int boxHeight) {
          (header.size.height + 7) / 8 >= boxHeight;
 }
 
+// An SVG for the preview: drawn at the scale that just covers the box, never above its
+// natural size, which LoadPictureFile draws.
+PicturePreview PreviewSvg(const std::string& fileName, int boxWidth, int boxHeight,
+                          TBitmap& bitmap) {
+  const SvgDocument document(FileBytes(fileName).Bytes());
+  const PictureSize natural = document.PixelSize();
+  const double scale = std::min(1.0, std::max(static_cast<double>(boxWidth) / natural.width,
+                                              static_cast<double>(boxHeight) / natural.height));
+  const PictureSize drawn{std::max(1, static_cast<int>(std::ceil(natural.width * scale))),
+                          std::max(1, static_cast<int>(std::ceil(natural.height * scale)))};
+  TBitmap loaded;
+  document.DrawStretched(loaded, drawn.width, drawn.height);
+  bitmap.Exchange(loaded);
+  return {natural, drawn.width == natural.width && drawn.height == natural.height};
+}
+
 }  // namespace
 
 PictureFileKind PictureFileKindOf(std::string_view fileName) {
@@ -84,6 +102,9 @@ void DecodePicture(PictureFileKind kind, std::span<const uint8_t> bytes, TBitmap
     case PictureFileKind::Jpeg: DecodeJpeg(bytes, bitmap, hintWidth, hintHeight); return;
     case PictureFileKind::Gif: DecodeGif(bytes, bitmap); return;
     case PictureFileKind::Webp: DecodeWebp(bytes, bitmap); return;
+    case PictureFileKind::Heic: DecodeHeif("HEIC", bytes, bitmap); return;
+    case PictureFileKind::Avif: DecodeHeif("AVIF", bytes, bitmap); return;
+    case PictureFileKind::Svg: DecodeSvg(bytes, bitmap); return;
     case PictureFileKind::Bmp:
     case PictureFileKind::Unknown: break;
   }
@@ -103,9 +124,22 @@ void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth
   bitmap.Exchange(loaded);
 }
 
+std::unique_ptr<SvgDocument> ReadSvgFile(const std::string& fileName) {
+  return std::make_unique<SvgDocument>(FileBytes(fileName).Bytes());
+}
+
 PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int boxHeight,
                                   TBitmap& bitmap) {
   const PictureFileKind kind = PictureFileKindOf(fileName);
+  if (kind == PictureFileKind::Svg) return PreviewSvg(fileName, boxWidth, boxHeight, bitmap);
+  if (kind == PictureFileKind::Heic || kind == PictureFileKind::Avif) {
+    TBitmap loaded;
+    const HeifPreview read = DecodeHeifPreview(kind == PictureFileKind::Heic ? "HEIC" : "AVIF",
+                                               FileBytes(fileName).Bytes(), boxWidth, boxHeight,
+                                               loaded);
+    bitmap.Exchange(loaded);
+    return {read.size, !read.thumbnail};
+  }
   if (kind != PictureFileKind::Jpeg && kind != PictureFileKind::Png) {
     LoadPictureFile(fileName, bitmap);
     return {{bitmap.Width(), bitmap.Height()}, true};
@@ -132,7 +166,19 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
 }
 
 bool PreviewReadingTakesLong(const std::string& fileName, int boxWidth, int boxHeight) {
-  if (PictureFileKindOf(fileName) != PictureFileKind::Png) return false;
+  const PictureFileKind kind = PictureFileKindOf(fileName);
+  if (kind == PictureFileKind::Heic || kind == PictureFileKind::Avif) {
+    // The container, without the pictures, tells the size and the thumbnails.
+    std::optional<HeifPreview> plan;
+    try {
+      plan = PlanHeifPreview(FileBytes(fileName).Bytes(), boxWidth, boxHeight);
+    } catch (const Exception&) {
+      return false;
+    }
+    return plan && !plan->thumbnail &&
+           int64_t{plan->size.width} * plan->size.height > kLongReadingPixels;
+  }
+  if (kind != PictureFileKind::Png) return false;
   uint8_t start[33];
   try {
     TFileStream stream(fileName, TFileStream::Mode::OpenRead);

@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev googletest libgtest-dev
           libgmock-dev libbenchmark-dev libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev
+          libheif-dev librsvg2-dev
           libimagequant-dev pkg-config ccache dpkg-dev desktop-file-utils appstream
           fonts-liberation2 time)
 missing=()

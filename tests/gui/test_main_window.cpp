@@ -87,7 +87,7 @@ TEST_F(MainWindow, StartState) {
   EXPECT_EQ(m.DirectoryListBox->Directory(), "c:\\");
   EXPECT_EQ(GetCurrentDir(), "c:\\");
   EXPECT_EQ(Locateform->DirectoryListBox1->Directory(), "c:\\");
-  EXPECT_EQ(m.FileListBox->Mask(), "*.bmp;*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.webp");
+  EXPECT_EQ(m.FileListBox->Mask(), "*.bmp;*.png;*.jpg;*.jpeg;*.jpe;*.gif;*.webp;*.heic;*.heif;*.avif;*.svg");
   EXPECT_EQ(m.log.Count(), 9);
   EXPECT_TRUE(dialogs_.boxes.empty());
 }

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "app/main_window.h"
 #include "platform/system.h"
@@ -41,10 +43,14 @@ class OneCode : public ProgramWindows {
  protected:
   // The terminal tool, copied beside this test so that its program folder (named in the
   // batch file) is the window's, where no interpreter starts the batch file.
+  // Copied under a name of this process's, then renamed into place: another test
+  // may be running the copy it made, which a copy over it would find busy.
   static std::string TerminalTool() {
     const std::string tool = fs::path(ProgramFileHostPath()).parent_path() / "vexilo-make";
-    fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", tool,
+    const std::string copy = tool + "." + std::to_string(::getpid());
+    fs::copy_file(std::string(VEXILO_BIN_DIR) + "/vexilo-make", copy,
                   fs::copy_options::overwrite_existing);
+    fs::rename(copy, tool);
     return tool;
   }
   BuildFiles TakeFiles() {
@@ -174,7 +180,57 @@ TEST_F(OneCode, AJpegIsResizedFromTheScaleTheTerminalReadsItAt) {
   ASSERT_FALSE(window.picture.empty());
   EXPECT_TRUE(window.picture == terminal.picture) << "{new.bmp differs";
   EXPECT_EQ(m.width->text(), "16");
+}
 
+// An SVG is drawn straight at the build's size: padded (its shape kept) when no fit was
+// chosen, stretched when asked. The window's Resize and vexilo-make --size draw it alike
+// and build the same logo.
+TEST_F(OneCode, AnSvgIsDrawnAtTheBuildSizeByBoth) {
+  MakeFolder("Half Life\\cstrike");
+  WriteFileBytes(HostC("Half Life\\hl.exe"), {1});
+  MakeFolder("pics");
+  fs::copy_file(TestData("pictures/svg/logo.svg"), HostC("pics/logo.svg"));
+  const std::string tool = TerminalTool();
+
+  ShowMainWindow();
+  TMainform& m = *Mainform;
+  LocateGame("c:\\Half Life");
+  m.cs->click();
+  const struct {
+    const char* name;
+    QAction* item;  // triggered before the load; nullptr: no fit chosen
+    PictureFit fit;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"no fit chosen", nullptr, PictureFit::Pad, {}},
+      {"stretched", m.FitStretch1, PictureFit::Stretch, {"--fit", "stretch"}},
+  };
+  std::vector<std::string> logos;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.item != nullptr) c.item->trigger();
+    LoadFile("c:\\pics", "logo.svg");
+    EXPECT_EQ(m.width->text(), "24") << "loaded at its natural size";
+    EXPECT_EQ(m.GetFit(), c.fit);
+    m.width->setText("128");
+    m.height->setText("96");
+    m.resizebutton->click();
+    MakeWad();
+    const BuildFiles window = TakeFiles();
+
+    std::vector<std::string> args{"build", HostC("pics/logo.svg"), "--game", HostC("Half Life"),
+                                  "--size", "128x96", "--cs"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const ProcessResult r = RunProcess(tool, args,
+                                       {"VEXILO_DRIVE_C=" + driveC_, "HOME=" + driveC_ + "/home",
+                                        "XDG_DATA_HOME=" + driveC_ + "/data"});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    const BuildFiles terminal = TakeFiles();
+    ASSERT_FALSE(window.picture.empty());
+    EXPECT_TRUE(window.picture == terminal.picture) << "{new.bmp differs";
+    logos.push_back(window.picture);
+  }
+  EXPECT_NE(logos[0], logos[1]) << "padded and stretched alike";
 }
 
 }  // namespace

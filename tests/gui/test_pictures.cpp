@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <tuple>
 
 #include "app/main_window.h"
 #include "app/game_locator_window.h"
@@ -60,10 +61,19 @@ class WindowPictures : public ProgramWindows {
 };
 
 TEST_F(WindowPictures, ADroppedPictureIsLoadedWithItsTransparency) {
-  const std::string png = CopyPicture("png/rgba.png", "Logo.PNG");
   ShowMainWindow();  // a window takes drops once the splash has gone
-  Drop(png);
   TMainform& m = *Mainform;
+  // A phone's photo and a vector logo (drawn at its natural size) as well.
+  for (const auto& [file, name, height] : {std::tuple{"heic/alpha.heic", "Photo.HEIC", 16},
+                                           std::tuple{"svg/logo.svg", "logo.svg", 32}}) {
+    SCOPED_TRACE(file);
+    Drop(CopyPicture(file, name));
+    ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
+    EXPECT_EQ(m.fullimage->Picture().Bitmap().Height(), height);
+    EXPECT_EQ(m.fullimage->Picture().Bitmap().AlphaFormat(), TAlphaFormat::afDefined);
+  }
+  const std::string png = CopyPicture("png/rgba.png", "Logo.PNG");
+  Drop(png);
   ASSERT_TRUE(dialogs_.boxes.empty()) << dialogs_.boxes[0].text;
   EXPECT_EQ(m.GetBitmapFileName(), HostToDosPath(png));
   const TBitmap& full = m.fullimage->Picture().Bitmap();
@@ -83,7 +93,7 @@ TEST_F(WindowPictures, ADroppedPictureIsLoadedWithItsTransparency) {
     RecordedBox::Kind kind;
     const char* says;
   } refused[] = {
-      {"notes.txt", RecordedBox::Kind::Warning, "reads BMP, PNG, JPEG, GIF and WebP"},
+      {"notes.txt", RecordedBox::Kind::Warning, "reads BMP, PNG, JPEG, GIF, WebP, HEIC, AVIF and SVG"},
       {"text.png", RecordedBox::Kind::Error, "PNG image is not valid"},
   };
   for (const auto& file : refused) {

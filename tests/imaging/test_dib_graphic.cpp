@@ -572,13 +572,15 @@ TEST(ImageModulesLifetime, RegistrationsLiveBetweenStartAndEnd) {
     ImageModules outer;
     {
       ImageModules inner;  // nested start: no second registration
-      EXPECT_EQ(ImageFileFormats().size(), 6u);
+      EXPECT_EQ(ImageFileFormats().size(), 10u);
     }
     EXPECT_TRUE(DefaultPalettesExist());  // the outer guard still holds them
     const std::vector<ImageFileFormat> expected = {
         {"BMP", &TBitmapGraphic::StaticClass()}, {"PNG", &TPngGraphic::StaticClass()},
         {"JPG", &TJpegGraphic::StaticClass()},   {"JPEG", &TJpegGraphic::StaticClass()},
         {"GIF", &TGifGraphic::StaticClass()},    {"WEBP", &TWebpGraphic::StaticClass()},
+        {"HEIC", &THeicGraphic::StaticClass()},  {"HEIF", &THeicGraphic::StaticClass()},
+        {"AVIF", &TAvifGraphic::StaticClass()},  {"SVG", &TSvgGraphic::StaticClass()},
     };
     ASSERT_EQ(ImageFileFormats().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

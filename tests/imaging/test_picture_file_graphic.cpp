@@ -1,4 +1,4 @@
-// The picture container reads PNG, JPEG, GIF and WebP files through the image modules'
+// The picture container reads PNG, JPEG, GIF, WebP, HEIC, AVIF and SVG files through the image modules'
 // classes: the colours of the decoded picture, as 24 bits, opacity dropped.
 #include <gtest/gtest.h>
 
@@ -26,6 +26,9 @@ TEST(PictureFileGraphic, ThePictureContainerReadsEveryFormatAs24Bits) {
       {"jpeg/rgb.jpg", &TJpegGraphic::StaticClass(), 8},
       {"gif/opaque.gif", &TGifGraphic::StaticClass(), 0},
       {"webp/alpha-lossless.webp", &TWebpGraphic::StaticClass(), 0},
+      {"heic/rgb.heic", &THeicGraphic::StaticClass(), 0},
+      {"avif/rotated.avif", &TAvifGraphic::StaticClass(), 0},
+      {"svg/rgb.svg", &TSvgGraphic::StaticClass(), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

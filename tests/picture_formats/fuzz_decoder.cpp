@@ -1,5 +1,5 @@
 // Fuzz target for one picture decoder, chosen at build time (VEXILO_FUZZ_KIND): the
-// targets fuzz_png, fuzz_jpeg, fuzz_gif and fuzz_webp. Arbitrary bytes are decoded
+// targets fuzz_png, fuzz_jpeg, fuzz_gif, fuzz_webp, fuzz_heic, fuzz_avif and fuzz_svg. Arbitrary bytes are decoded
 // whole and with a small resize hint (JPEG's scaled decoding); a refusal is an
 // exception of the program, a crash, leak or out-of-bounds access a finding. What
 // decodes must be a complete 32-bit picture.

@@ -31,6 +31,9 @@ const std::string kPictures = std::string(VEXILO_TESTDATA) + "/pictures/";
 // quality 95 (8 seen).
 constexpr int kJpegTolerance = 4;
 constexpr int kLossyWebpTolerance = 10;
+// An SVG is drawn with premultiplied colours: a colour drawn at opacity a is kept in
+// steps of 255 / a, and comes back within one step (23 seen at opacity 11).
+int PremultipliedStep(uint8_t opacity) { return (255 + opacity - 1) / opacity; }
 
 class CopyPicturesTest : public ::testing::Test {
  protected:
@@ -76,6 +79,7 @@ TEST_F(CopyPicturesTest, EveryPictureComesOutAsThePatternItWasMadeFrom) {
     const char* file;
     Bgra (*pattern)(int x, int y);
     int tolerance;
+    bool premultiplied = false;  // the tolerance is the opacity's PremultipliedStep
   } cases[] = {
       {"png/rgb.png", Colour, 0},
       {"png/rgba.png", ColourWithOpacity, 0},
@@ -92,6 +96,19 @@ TEST_F(CopyPicturesTest, EveryPictureComesOutAsThePatternItWasMadeFrom) {
       {"webp/alpha-lossless.webp", ColourWithOpacity, 0},
       {"webp/lossy.webp", Colour, kLossyWebpTolerance},
       {"webp/animated.webp", ColourWithOpacity, 0},  // its first frame
+      // HEIC and AVIF losslessly (4:4:4, RGB kept): exact, turned upright by their
+      // transforms.
+      {"heic/rgb.heic", Colour, 0},
+      {"heic/alpha.heic", ColourWithOpacity, 0},
+      {"heic/rotated.heic", Colour, 0},
+      {"heic/mirrored.heic", Colour, 0},
+      {"avif/rgb.avif", Colour, 0},
+      {"avif/alpha.avif", ColourWithOpacity, 0},
+      {"avif/rotated.avif", Colour, 0},
+      {"avif/mirrored.avif", Colour, 0},
+      // A square a pixel, drawn at its natural size.
+      {"svg/rgb.svg", Colour, 0},
+      {"svg/alpha.svg", ColourWithOpacity, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -112,9 +129,10 @@ TEST_F(CopyPicturesTest, EveryPictureComesOutAsThePatternItWasMadeFrom) {
         const Bgra want = c.pattern(x, y);
         ASSERT_EQ(p[3], want.a) << "opacity at " << x << ", " << y;
         if (want.a == 0) continue;  // the colour of a see-through pixel is not kept
+        const int allowed = c.premultiplied ? PremultipliedStep(want.a) : 0;
         for (int k = 0; k < 3; ++k) {
           const int wanted = k == 0 ? want.b : k == 1 ? want.g : want.r;
-          worst = std::max(worst, std::abs(p[k] - wanted));
+          worst = std::max(worst, std::abs(p[k] - wanted) - allowed);
         }
       }
     EXPECT_LE(worst, c.tolerance);
@@ -127,7 +145,9 @@ TEST_F(CopyPicturesTest, EveryDamagedPictureIsRefusedNamingItsFormat) {
     const char* extension;
     const char* format;
   } formats[] = {
-      {"png", "png", "PNG"}, {"jpeg", "jpg", "JPEG"}, {"gif", "gif", "GIF"}, {"webp", "webp", "WebP"}};
+      {"png", "png", "PNG"},    {"jpeg", "jpg", "JPEG"}, {"gif", "gif", "GIF"},
+      {"webp", "webp", "WebP"}, {"heic", "heic", "HEIC"}, {"avif", "avif", "AVIF"},
+      {"svg", "svg", "SVG"}};
   for (const auto& f : formats)
     for (const char* damage : {"truncated", "bad-header", "lying-size"}) {
       const std::string file = std::string(f.folder) + "/" + damage + "." + f.extension;
@@ -137,6 +157,49 @@ TEST_F(CopyPicturesTest, EveryDamagedPictureIsRefusedNamingItsFormat) {
       EXPECT_EQ(r.err.rfind(std::string(f.format) + " image is not valid: ", 0), 0u) << r.err;
       EXPECT_FALSE(fs::exists(Out()));
     }
+}
+
+// Hostile files, each refused with its reason, before it costs much: a grid of 65536
+// tiles holding one, an AVIF that says 24 x 16 on a canvas of 30000 x 30000 (1.7 GB to
+// libheif alone) or with a stream of larger frames, or whose primary item is given twice
+// (an overlay to libheif, a picture to a reader taking the other: 4 GB), a HEIC whose
+// picture is derived from an item of no picture type (an assertion in libheif), an SVG's entity bomb, its references
+// to a file outside it or to a network address, an entity read from a file.
+TEST_F(CopyPicturesTest, HostilePicturesAreRefusedWithTheirReason) {
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"heic/huge-grid.heic", "HEIC image is not valid: its data is damaged (Invalid input: "
+                              "Missing grid images: Tiled image with 256x256=65536 tiles, but "
+                              "only 1 tile images in file)"},
+      {"avif/lying-canvas.avif", "AVIF image is not valid: its picture data declares 30000 x "
+                                 "30000 pixels, larger than the 24 x 16 the file says"},
+      {"heic/fuzzed-derived-from-no-picture.heic",
+       "HEIC image is not valid: it derives its picture from an item that is no picture"},
+      {"avif/fuzzed-item-twice.avif", "AVIF image is not valid: it gives one of its items twice"},
+      {"avif/lying-stream.avif", "AVIF image is not valid: its picture data declares 32 x 16 "
+                                 "pixels, larger than the 24 x 16 the file says"},
+      {"svg/billion-laughs.svg",
+       "SVG image is not valid: it declares an entity holding markup or other entities (an "
+       "expansion bomb)"},
+      {"svg/passwd-image.svg", "SVG image is not valid: it refers to \"/etc/passwd\" outside "
+                               "the drawing, which Vexilo does not load"},
+      {"svg/passwd-xlink.svg", "SVG image is not valid: it refers to \"file:///etc/passwd\" "
+                               "outside the drawing, which Vexilo does not load"},
+      {"svg/passwd-entity.svg",
+       "SVG image is not valid: it declares an entity read from another file"},
+      {"svg/network-use.svg", "SVG image is not valid: it refers to "
+                              "\"http://127.0.0.1:9/logo.svg#a\" outside the drawing, which "
+                              "Vexilo does not load"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ProcessResult r = RunProcess(kTool, {"copy", kPictures + c.file, Out()});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err, std::string(c.message) + "\n");
+    EXPECT_FALSE(fs::exists(Out()));
+  }
 }
 
 // The extension chooses the decoder in any letter case; a name Vexilo does not read is

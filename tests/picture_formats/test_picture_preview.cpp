@@ -2,6 +2,8 @@
 // reading shows the very pixels of the whole picture it stands for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -107,12 +109,62 @@ TEST_F(PicturePreviewTest, AJpegIsReadAtAReducedScaleAndTheRestWhole) {
   EXPECT_EQ(upright.size.height, whole.Height());
 }
 
+// A HEIC or AVIF is previewed from the thumbnail it carries when that covers the box, its
+// size told as the primary picture's, upright; else read whole. Only a large picture
+// without such a thumbnail is read on a thread of its own.
+TEST_F(PicturePreviewTest, AHeicShowsItsThumbnailWhenItCoversTheBox) {
+  const struct {
+    const char* file;
+    int boxWidth, boxHeight;
+    int readWidth, readHeight;
+  } cases[] = {
+      {"heic/thumbnail.heic", 8, 6, 12, 8},
+      {"heic/thumbnail.heic", 12, 8, 12, 8},
+      {"heic/thumbnail.heic", 13, 8, 24, 16},
+      {"heic/rotated.heic", 4, 4, 24, 16},
+      {"avif/alpha.avif", 4, 4, 24, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " for " + std::to_string(c.boxWidth) + " x " +
+                 std::to_string(c.boxHeight));
+    const std::string path = TestData(std::string("pictures/") + c.file);
+    TBitmap preview;
+    const PicturePreview read = LoadPicturePreview(path, c.boxWidth, c.boxHeight, preview);
+    EXPECT_EQ(read.size.width, 24);
+    EXPECT_EQ(read.size.height, 16);
+    ASSERT_EQ(preview.Width(), c.readWidth);
+    ASSERT_EQ(preview.Height(), c.readHeight);
+    EXPECT_EQ(read.whole, c.readWidth == 24);
+    TBitmap loaded;
+    LoadPictureFile(path, loaded);
+    if (read.whole) {
+      EXPECT_EQ(StoredRows(preview), StoredRows(loaded));
+      continue;
+    }
+    // The thumbnail is the picture at half its size: near the mean of each 2 x 2 block.
+    int worst = 0;
+    for (int j = 0; j < preview.Height(); ++j)
+      for (int i = 0; i < preview.Width(); ++i)
+        for (int k = 0; k < 3; ++k) {
+          const int mean = (loaded.ScanLine(2 * j)[8 * i + k] + loaded.ScanLine(2 * j)[8 * i + 4 + k] +
+                            loaded.ScanLine(2 * j + 1)[8 * i + k] +
+                            loaded.ScanLine(2 * j + 1)[8 * i + 4 + k] + 2) / 4;
+          worst = std::max(worst, std::abs(preview.ScanLine(j)[4 * i + k] - mean));
+        }
+    EXPECT_LE(worst, 8);
+  }
+  EXPECT_FALSE(PreviewReadingTakesLong(TestData("pictures/heic/thumbnail.heic"), 8, 6));
+  // 16384 x 16384 declared, no thumbnail: read (and refused) on a thread of its own.
+  EXPECT_TRUE(PreviewReadingTakesLong(TestData("pictures/heic/huge-grid.heic"), 127, 98));
+}
+
 TEST_F(PicturePreviewTest, ARefusedFileLeavesTheBitmapAsItWas) {
   TBitmap preview;
   LoadPictureFile(TestData("pictures/png/rgb.png"), preview);
   const std::vector<uint8_t> before = StoredRows(preview);
   for (const char* file : {"png/truncated.png", "png/bad-header.png", "jpeg/truncated.jpg",
-                           "jpeg/lying-size.jpg", "gif/truncated.gif"}) {
+                           "jpeg/lying-size.jpg", "gif/truncated.gif", "heic/lying-size.heic",
+                           "avif/truncated.avif", "svg/billion-laughs.svg"}) {
     SCOPED_TRACE(file);
     EXPECT_THROW(LoadPicturePreview(TestData(std::string("pictures/") + file), 4, 4, preview),
                  EInvalidGraphic);
