@@ -24,15 +24,16 @@
 
 namespace {
 
-const std::string& ScratchDriveC() {
-  static const std::string driveC = [] {
-    const std::string c = TheFuzzScratch("batch").driveC;
-    // Relative paths are taken from the working folder: drive c: itself.
-    std::filesystem::current_path(c);
-    return c;
-  }();
-  return driveC;
-}
+const std::string& ScratchDriveC() { return TheFuzzScratch("batch").driveC; }
+
+// Relative paths are taken from the working folder: drive c: itself while a batch file
+// runs, and the fuzzer's own folder again after it (its corpus and findings are named
+// relative to that).
+struct InDriveC {
+  std::filesystem::path previous = std::filesystem::current_path();
+  explicit InDriveC(const std::string& c) { std::filesystem::current_path(c); }
+  ~InDriveC() { std::filesystem::current_path(previous); }
+};
 
 // Drive c: as a build leaves it before its batch file runs.
 void LayOutDriveC(const std::string& c) {
@@ -66,6 +67,7 @@ bool IsBuiltIn(const std::string& line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& c = ScratchDriveC();
+  const InDriveC working(c);
   LayOutDriveC(c);
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // Split as vexilo-cmd's list reads the file: at line feeds, a carriage return before
