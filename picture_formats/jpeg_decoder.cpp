@@ -11,13 +11,13 @@
 #include <jerror.h>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/picture_start.h"
 #include "picture_formats/exif_orientation.h"
 #include "platform/sysutils.h"
 
 namespace {
 
 constexpr const char* kFormat = "JPEG";
-constexpr const char* SNoSignature = "it does not start with a JPEG marker";
 constexpr const char* SNotConverted = "its colours do not convert to 32 bits";
 // Rows handed to the library per call: enough for its largest block row when scaled.
 constexpr int kRowsPerRead = 16;
@@ -124,8 +124,7 @@ int JpegScaleDenominator(int width, int height, int hintWidth, int hintHeight) {
 
 void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, int hintHeight,
                 PictureSize* uprightSize) {
-  if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF)
-    RefusePicture(kFormat, SNoSignature);
+  CheckPictureSignature(PictureFileKind::Jpeg, bytes);
   JpegErrors errors{};
   Decompressor decompressor;
   jpeg_decompress_struct* info = &decompressor.info;
@@ -152,7 +151,7 @@ void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, 
                            static_cast<int>(quarter ? width : height), hintWidth, hintHeight);
   if (!PrepareOutput(info, &errors, static_cast<unsigned>(denominator)))
     RefusePicture(kFormat, errors.message);
-  NewDecodedPicture(bitmap, kFormat, info->output_width, info->output_height);
+  NewDecodedPicture(bitmap, kFormat, info->output_width, info->output_height, bytes.size());
   if (info->output_components != 4) RefusePicture(kFormat, SNotConverted);
 
   std::vector<JSAMPROW> rows(info->output_height);

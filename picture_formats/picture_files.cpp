@@ -9,6 +9,7 @@
 #include "picture_formats/gif_decoder.h"
 #include "picture_formats/jpeg_decoder.h"
 #include "picture_formats/picture_limits.h"
+#include "picture_formats/picture_start.h"
 #include "picture_formats/png_decoder.h"
 #include "picture_formats/webp_decoder.h"
 #include "platform/pixel_memory.h"
@@ -33,12 +34,13 @@ std::string ExtensionOf(std::string_view fileName) {
   return extension;
 }
 
-// A whole picture file in memory. Its buffer comes from the pixel memory (huge pages,
-// not cleared first): a fresh buffer of small pages costs a page fault per 4 KiB, which
-// for a large PNG took as long as a fifth of its decoding.
+// A whole picture file in memory, read only once its first bytes have passed
+// CheckPictureFileStart. Its buffer comes from the pixel memory (huge pages, not cleared
+// first): a fresh buffer of small pages costs a page fault per 4 KiB, which for a large
+// PNG took as long as a fifth of its decoding.
 class FileBytes {
  public:
-  explicit FileBytes(const std::string& fileName) {
+  FileBytes(const std::string& fileName, PictureFileKind kind) {
     TFileStream stream(fileName, TFileStream::Mode::OpenRead);
     const int64_t size = stream.Size();
     if (size > picture::kMaxPictureFileBytes) throw EInvalidGraphic(SPictureFileTooLarge);
@@ -46,7 +48,10 @@ class FileBytes {
     data_ = AllocateUninitializedPixelMemory(std::max<size_t>(size_, 1));
     if (data_ == nullptr) throw EOutOfMemory(SOutOfMemory);
     try {
-      stream.ReadBuffer(data_, size);
+      const int64_t startBytes = std::min<int64_t>(size, kPictureStartBytes);
+      stream.ReadBuffer(data_, startBytes);
+      CheckPictureFileStart(kind, {data_, static_cast<size_t>(startBytes)}, size);
+      stream.ReadBuffer(data_ + startBytes, size - startBytes);
     } catch (...) {
       FreePixelMemory(data_, std::max<size_t>(size_, 1));
       throw;
@@ -100,7 +105,7 @@ void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth
   if (kind == PictureFileKind::Bmp)
     LoadBmpFile(fileName, loaded);
   else
-    DecodePicture(kind, FileBytes(fileName).Bytes(), loaded, hintWidth, hintHeight);
+    DecodePicture(kind, FileBytes(fileName, kind).Bytes(), loaded, hintWidth, hintHeight);
   bitmap.Exchange(loaded);
 }
 
@@ -111,7 +116,7 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
     LoadPictureFile(fileName, bitmap);
     return {{bitmap.Width(), bitmap.Height()}, true};
   }
-  const FileBytes file(fileName);
+  const FileBytes file(fileName, kind);
   TBitmap loaded;
   PicturePreview preview;
   if (kind == PictureFileKind::Jpeg) {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/picture_start.h"
 #include "picture_formats/picture_limits.h"
 #include "platform/sysutils.h"
 
 namespace {
 
 constexpr const char* kFormat = "PNG";
-constexpr const char* SNoSignature = "it does not start with the PNG signature";
 constexpr const char* STruncated = "the file is truncated";
 constexpr const char* SNotConverted = "its pixels do not convert to 32 bits";
 constexpr const char* SNotInterlaced = "it is not interlaced";
@@ -94,8 +94,7 @@ struct PngReadStructs {
 
 // Reads the whole picture, or the first pass of an interlaced one.
 void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
-    RefusePicture(kFormat, SNoSignature);
+  CheckPictureSignature(PictureFileKind::Png, bytes);
   PngInput input{bytes.data(), bytes.size(), 0, {}};
   PngReadStructs structs;
   structs.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, KeepError, IgnoreWarning);
@@ -119,7 +118,7 @@ void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) 
   if (png_get_rowbytes(structs.png, structs.info) != size_t{width} * 4)
     RefusePicture(kFormat, SNotConverted);
   if (wholePicture) {
-    NewDecodedPicture(bitmap, kFormat, width, height);
+    NewDecodedPicture(bitmap, kFormat, width, height, bytes.size());
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
     if (!ReadRows(structs.png, rows.data())) RefusePicture(kFormat, input.error);
@@ -127,7 +126,7 @@ void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) 
     if (png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_ADAM7)
       RefusePicture(kFormat, SNotInterlaced);
     const png_uint_32 passWidth = PNG_PASS_COLS(width, 0), passHeight = PNG_PASS_ROWS(height, 0);
-    NewDecodedPicture(bitmap, kFormat, passWidth, passHeight);
+    NewDecodedPicture(bitmap, kFormat, passWidth, passHeight, bytes.size());
     std::vector<png_bytep> rows(passHeight);
     for (png_uint_32 y = 0; y < passHeight; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
     std::vector<png_byte> scratch(size_t{width} * 4);

@@ -1,0 +1,131 @@
+#include "picture_formats/picture_start.h"
+
+#include <webp/decode.h>
+
+#include <cstring>
+
+#include "picture_formats/decoded_picture.h"
+#include "platform/little_endian.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+constexpr const char* SNoDecoder = "Internal error: no decoder for this picture file";
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+struct FormatStart {
+  const char* format;
+  const char* noSignature;
+};
+
+FormatStart StartOf(PictureFileKind kind) {
+  switch (kind) {
+    case PictureFileKind::Png: return {"PNG", "it does not start with the PNG signature"};
+    case PictureFileKind::Jpeg: return {"JPEG", "it does not start with a JPEG marker"};
+    case PictureFileKind::Gif: return {"GIF", "it does not start with the GIF signature"};
+    case PictureFileKind::Webp: return {"WebP", "it does not start with the WebP signature"};
+    case PictureFileKind::Bmp:
+    case PictureFileKind::Unknown: break;
+  }
+  throw EInvalidGraphic(SNoDecoder);
+}
+
+bool SignatureFound(PictureFileKind kind, std::span<const uint8_t> bytes) {
+  const uint8_t* b = bytes.data();
+  switch (kind) {
+    case PictureFileKind::Png:
+      return bytes.size() >= 8 && std::memcmp(b, kPngSignature, 8) == 0;
+    case PictureFileKind::Jpeg:
+      return bytes.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
+    case PictureFileKind::Gif: return bytes.size() >= 6 && std::memcmp(b, "GIF", 3) == 0;
+    case PictureFileKind::Webp:
+      return bytes.size() >= 12 && std::memcmp(b, "RIFF", 4) == 0 &&
+             std::memcmp(b + 8, "WEBP", 4) == 0;
+    case PictureFileKind::Bmp: return bytes.size() >= 2 && b[0] == 'B' && b[1] == 'M';
+    case PictureFileKind::Unknown: break;
+  }
+  return false;
+}
+
+uint32_t Big32(const uint8_t* p) {
+  return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+uint16_t Big16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+// The first frame header's sides; false when the start does not reach one.
+bool JpegFrameSize(std::span<const uint8_t> start, int64_t* width, int64_t* height) {
+  size_t at = 2;
+  while (at + 9 <= start.size()) {
+    if (start[at] != 0xFF) return false;
+    const uint8_t marker = start[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                       marker != 0xCC;
+    if (frame) {
+      *height = Big16(&start[at + 5]);
+      *width = Big16(&start[at + 7]);
+      return true;
+    }
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return false;
+    at += 2 + Big16(&start[at + 2]);
+  }
+  return false;
+}
+
+}  // namespace
+
+PictureFileKind PictureKindOfStart(std::span<const uint8_t> bytes) {
+  for (PictureFileKind kind : {PictureFileKind::Bmp, PictureFileKind::Png, PictureFileKind::Jpeg,
+                               PictureFileKind::Gif, PictureFileKind::Webp})
+    if (SignatureFound(kind, bytes)) return kind;
+  return PictureFileKind::Unknown;
+}
+
+const char* PictureFormatName(PictureFileKind kind) {
+  return kind == PictureFileKind::Bmp ? "BMP" : StartOf(kind).format;
+}
+
+void CheckPictureSignature(PictureFileKind kind, std::span<const uint8_t> bytes) {
+  const FormatStart start = StartOf(kind);
+  if (!SignatureFound(kind, bytes)) RefusePicture(start.format, start.noSignature);
+}
+
+void CheckPictureFileStart(PictureFileKind kind, std::span<const uint8_t> start,
+                           int64_t fileBytes) {
+  CheckPictureSignature(kind, start);
+  const char* format = StartOf(kind).format;
+  const auto bytes = static_cast<size_t>(fileBytes);
+  switch (kind) {
+    case PictureFileKind::Png:
+      // Signature, then the header chunk: length, "IHDR", width, height.
+      if (start.size() >= 24 && std::memcmp(&start[12], "IHDR", 4) == 0)
+        CheckPictureData(format, Big32(&start[16]), Big32(&start[20]), bytes);
+      return;
+    case PictureFileKind::Gif: {
+      // The screen the frames are put on; 0 x 0 leaves it to the first frame.
+      if (start.size() < 10) return;
+      const int64_t width = le::Read16(&start[6]), height = le::Read16(&start[8]);
+      if (width > 0 && height > 0) CheckPictureData(format, width, height, bytes);
+      return;
+    }
+    case PictureFileKind::Webp: {
+      WebPBitstreamFeatures features;
+      if (WebPGetFeatures(start.data(), start.size(), &features) == VP8_STATUS_OK)
+        CheckPictureData(format, features.width, features.height, bytes);
+      return;
+    }
+    case PictureFileKind::Jpeg: {
+      int64_t width = 0, height = 0;
+      // A height of 0 is given later in the file (a DNL marker), which the decoder judges.
+      if (JpegFrameSize(start, &width, &height) && height > 0)
+        CheckPictureSize(format, width, height);
+      return;
+    }
+    case PictureFileKind::Bmp:
+    case PictureFileKind::Unknown: break;
+  }
+}
