@@ -9,11 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/support/bmp_builder.h"
 #include "tests/support/hostile_files.h"
 #include "tests/support/process.h"
 
@@ -22,37 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kTool = std::string(VEXILO_BIN_DIR) + "/vexilo-make";
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-struct Fixture {
-  const char* name;
-  std::function<void(const std::string& path)> make;
-};
-
-const Fixture kFixtures[] = {
-    {"fifo.wad", hostile::WriteFifo},
-    {"fifo.bmp", hostile::WriteFifo},
-    {"rle-2mb.bmp", [](const std::string& p) {
-       WriteBytes(p, hostile::RunLengthBmp8(16384, 16384, 2000000));
-     }},
-    {"rle-ends.bmp", [](const std::string& p) {
-       WriteBytes(p, hostile::RunLengthBmp8(4096, 4096, 0));
-     }},
-    {"canvas.webp", [](const std::string& p) {
-       WriteBytes(p, hostile::AnimatedWebpOnCanvas(16383, 16383));
-     }},
-    {"flat.webp", [](const std::string& p) { WriteBytes(p, hostile::FlatWebp(16383, 16383)); }},
-    {"zeros.png", [](const std::string& p) { hostile::WritePngOfZeros(p, 16384, 16384); }},
-    {"screen.gif", [](const std::string& p) { WriteBytes(p, hostile::GifOnScreen(16384, 16384)); }},
-    {"large.jpg", [](const std::string& p) { hostile::WriteFlatJpeg(p, 16384, 16384); }},
-    {"sparse.png", [](const std::string& p) { hostile::WriteSparseFile(p, int64_t{1} << 30); }},
-    {"photo.png", [](const std::string& p) { hostile::WritePngOfZeros(p, 32, 32); }},
-    {"odd.bmp", [](const std::string& p) { WriteBytes(p, MakeBmp8(MakeTestPicture(100, 100))); }},
-    {"wide.bmp", [](const std::string& p) { WriteBytes(p, MakeBmp8(MakeTestPicture(512, 512))); }},
-};
 
 class HostileFiles : public ::testing::Test {
  protected:
@@ -63,7 +30,7 @@ class HostileFiles : public ::testing::Test {
     fs::create_directories(*dir_ / "drive_c");
     fs::create_directories(*dir_ / "game" / "cstrike");
     std::ofstream(*dir_ / "game" / "hl.exe") << "";
-    for (const Fixture& fixture : kFixtures) fixture.make((*dir_ / "files" / fixture.name).string());
+    hostile::WriteHostileFiles((*dir_ / "files").string());
   }
   static void TearDownTestSuite() {
     fs::remove_all(*dir_);

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 // jpeglib.h wants size_t and FILE declared first.
@@ -242,6 +244,34 @@ void WriteFlatJpeg(const std::string& path, int width, int height) {
     file << '\xff' << static_cast<char>(0xD0 + (i - 1) % 8) << interval;
   file << "\xff\xd9";
   if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<std::string> WriteHostileFiles(const std::string& folder) {
+  const auto bytes = [](std::string (*make)(int, int), int width, int height) {
+    return [=](const std::string& path) { WriteWhole(path, make(width, height)); };
+  };
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> files = {
+      {"fifo.wad", WriteFifo},
+      {"fifo.bmp", WriteFifo},
+      {"rle-2mb.bmp",
+       [](const std::string& p) { WriteWhole(p, RunLengthBmp8(16384, 16384, 2000000)); }},
+      {"rle-ends.bmp", [](const std::string& p) { WriteWhole(p, RunLengthBmp8(4096, 4096, 0)); }},
+      {"canvas.webp", bytes(AnimatedWebpOnCanvas, 16383, 16383)},
+      {"flat.webp", bytes(FlatWebp, 16383, 16383)},
+      {"zeros.png", [](const std::string& p) { WritePngOfZeros(p, 16384, 16384); }},
+      {"screen.gif", bytes(GifOnScreen, 16384, 16384)},
+      {"large.jpg", [](const std::string& p) { WriteFlatJpeg(p, 16384, 16384); }},
+      {"sparse.png", [](const std::string& p) { WriteSparseFile(p, int64_t{1} << 30); }},
+      {"photo.png", [](const std::string& p) { WritePngOfZeros(p, 32, 32); }},
+      {"odd.bmp", [](const std::string& p) { WriteWhole(p, MakeBmp8(MakeTestPicture(100, 100))); }},
+      {"wide.bmp", [](const std::string& p) { WriteWhole(p, MakeBmp8(MakeTestPicture(512, 512))); }},
+  };
+  std::vector<std::string> names;
+  for (const auto& [name, make] : files) {
+    make(folder + "/" + name);
+    names.push_back(name);
+  }
+  return names;
 }
 
 }  // namespace hostile

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace hostile {
 
@@ -36,5 +37,12 @@ void WritePngOfZeros(const std::string& path, int width, int height);
 
 // A valid baseline JPEG of width x height in one grey (width and height multiples of 16).
 void WriteFlatJpeg(const std::string& path, int width, int height);
+
+// Writes the whole table into folder, each file named for what it is (fifo.wad,
+// zeros.png, ...; its extension is its kind), and returns their names: the hostile files
+// above at the sizes that once cost gigabytes, and small pictures the logo reader
+// refuses though the other commands read them (a PNG, 8-bit BMPs of 100 x 100 and
+// 512 x 512).
+std::vector<std::string> WriteHostileFiles(const std::string& folder);
 
 }  // namespace hostile
