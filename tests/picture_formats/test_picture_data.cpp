@@ -1,0 +1,100 @@
+// The data a large picture needs (picture_limits.h): past 2^24 pixels a decoder refuses
+// a picture its file is far too small to hold, and a canvas far larger than its first
+// frame however the file is padded; at the limit, and when decoded at a reduced scale,
+// the same kind of file is read.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "picture_formats/picture_files.h"
+#include "platform/sysutils.h"
+#include "tests/support/hostile_files.h"
+
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The file a writer of tests/support/hostile_files.h makes, as bytes.
+std::vector<uint8_t> Written(void (*write)(const std::string&, int, int), int width, int height) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("vexilo-picture-data-" + std::to_string(::getpid())))
+                               .string();
+  write(path, width, height);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(path);
+  return bytes;
+}
+
+// A GIF screen around a 1 x 1 frame, padded with a comment of `bytes` so that its size
+// alone would let it through.
+std::vector<uint8_t> PaddedGif(int width, int height, size_t bytes) {
+  std::string gif = hostile::GifOnScreen(width, height);
+  std::string comment = "\x21\xfe";
+  for (size_t left = bytes; left > 0;) {
+    const size_t block = std::min<size_t>(left, 255);
+    comment += static_cast<char>(block);
+    comment += std::string(block, 'x');
+    left -= block;
+  }
+  comment += '\0';
+  gif.insert(6 + 7 + 6, comment);  // after the screen and its colour table
+  return Bytes(gif);
+}
+
+TEST(PictureData, ALargePictureNeedsTheDataToHoldIt) {
+  const struct {
+    const char* what;
+    PictureFileKind kind;
+    std::vector<uint8_t> bytes;
+    int hint;
+    std::string refusal;  // empty: read, at the size given
+    int width, height;
+  } cases[] = {
+      {"flat WebP at the limit", PictureFileKind::Webp, Bytes(hostile::FlatWebp(4096, 4096)), 0,
+       "", 4096, 4096},
+      {"flat WebP past it", PictureFileKind::Webp, Bytes(hostile::FlatWebp(4097, 4096)), 0,
+       "WebP image is not valid: it declares 4097 x 4096 pixels but holds only 38 bytes (a "
+       "picture of more than 16777216 pixels needs a byte for every 16)", 0, 0},
+      {"animation canvas", PictureFileKind::Webp,
+       Bytes(hostile::AnimatedWebpOnCanvas(4097, 4096)), 0,
+       "WebP image is not valid: its 4097 x 4096 canvas is far larger than the 1 x 1 frame it "
+       "holds", 0, 0},
+      {"GIF screen at the limit", PictureFileKind::Gif, Bytes(hostile::GifOnScreen(4096, 4096)),
+       0, "", 4096, 4096},
+      {"GIF screen past it", PictureFileKind::Gif, Bytes(hostile::GifOnScreen(4097, 4096)), 0,
+       "GIF image is not valid: its 4097 x 4096 canvas is far larger than the 1 x 1 frame",
+       0, 0},
+      {"GIF screen padded to the data it needs", PictureFileKind::Gif,
+       PaddedGif(4097, 4096, size_t{4097} * 4096 / 16), 0,
+       "GIF image is not valid: its 4097 x 4096 canvas is far larger than the 1 x 1 frame",
+       0, 0},
+      {"PNG of zeros", PictureFileKind::Png, Written(hostile::WritePngOfZeros, 4097, 4096), 0,
+       "PNG image is not valid: it declares 4097 x 4096 pixels but holds only", 0, 0},
+      {"JPEG held whole", PictureFileKind::Jpeg, Written(hostile::WriteFlatJpeg, 4112, 4112), 0,
+       "JPEG image is not valid: it declares 4112 x 4112 pixels but holds only", 0, 0},
+      {"JPEG read at an eighth", PictureFileKind::Jpeg,
+       Written(hostile::WriteFlatJpeg, 4112, 4112), 96, "", 514, 514},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBitmap bitmap;
+    try {
+      DecodePicture(c.kind, c.bytes, bitmap, c.hint, c.hint);
+      EXPECT_TRUE(c.refusal.empty()) << "read";
+      EXPECT_EQ(bitmap.Width(), c.width);
+      EXPECT_EQ(bitmap.Height(), c.height);
+    } catch (const EInvalidGraphic& refusal) {
+      EXPECT_FALSE(c.refusal.empty()) << refusal.Message();
+      EXPECT_EQ(refusal.Message().rfind(c.refusal, 0), 0u) << refusal.Message();
+    }
+  }
+}
+
+}  // namespace
