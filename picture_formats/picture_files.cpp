@@ -19,7 +19,6 @@
 namespace {
 
 constexpr const char* SNoDecoder = "Internal error: no decoder for this picture file";
-constexpr const char* SPictureFileTooLarge = "The picture file is larger than 1 GB";
 
 // The extension after the last dot of the file's own name, lower case; empty if none.
 std::string ExtensionOf(std::string_view fileName) {
@@ -33,40 +32,6 @@ std::string ExtensionOf(std::string_view fileName) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return extension;
 }
-
-// A whole picture file in memory, read only once its first bytes have passed
-// CheckPictureFileStart. Its buffer comes from the pixel memory (huge pages, not cleared
-// first): a fresh buffer of small pages costs a page fault per 4 KiB, which for a large
-// PNG took as long as a fifth of its decoding.
-class FileBytes {
- public:
-  FileBytes(const std::string& fileName, PictureFileKind kind) {
-    TFileStream stream(fileName, TFileStream::Mode::OpenRead);
-    const int64_t size = stream.Size();
-    if (size > picture::kMaxPictureFileBytes) throw EInvalidGraphic(SPictureFileTooLarge);
-    size_ = static_cast<size_t>(size);
-    data_ = AllocateUninitializedPixelMemory(std::max<size_t>(size_, 1));
-    if (data_ == nullptr) throw EOutOfMemory(SOutOfMemory);
-    try {
-      const int64_t startBytes = std::min<int64_t>(size, kPictureStartBytes);
-      stream.ReadBuffer(data_, startBytes);
-      CheckPictureFileStart(kind, {data_, static_cast<size_t>(startBytes)}, size);
-      stream.ReadBuffer(data_ + startBytes, size - startBytes);
-    } catch (...) {
-      FreePixelMemory(data_, std::max<size_t>(size_, 1));
-      throw;
-    }
-  }
-  ~FileBytes() { FreePixelMemory(data_, std::max<size_t>(size_, 1)); }
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-
-  std::span<const uint8_t> Bytes() const { return {data_, size_}; }
-
- private:
-  uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-};
 
 // Whether an interlaced PNG's first pass, an eighth of each side, covers the box.
 bool FirstPassCovers(const PngHeader& header, int boxWidth, int boxHeight) {
@@ -105,7 +70,7 @@ void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth
   if (kind == PictureFileKind::Bmp)
     LoadBmpFile(fileName, loaded);
   else
-    DecodePicture(kind, FileBytes(fileName, kind).Bytes(), loaded, hintWidth, hintHeight);
+    DecodePicture(kind, PictureFileBytes(fileName, kind).Bytes(), loaded, hintWidth, hintHeight);
   bitmap.Exchange(loaded);
 }
 
@@ -116,7 +81,7 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
     LoadPictureFile(fileName, bitmap);
     return {{bitmap.Width(), bitmap.Height()}, true};
   }
-  const FileBytes file(fileName, kind);
+  const PictureFileBytes file(fileName, kind);
   TBitmap loaded;
   PicturePreview preview;
   if (kind == PictureFileKind::Jpeg) {

@@ -2,15 +2,19 @@
 
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/picture_limits.h"
+#include "platform/pixel_memory.h"
 #include "platform/little_endian.h"
 #include "platform/sysutils.h"
 
 namespace {
 
 constexpr const char* SNoDecoder = "Internal error: no decoder for this picture file";
+constexpr const char* SPictureFileTooLarge = "The picture file is larger than 1 GB";
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -128,4 +132,33 @@ void CheckPictureFileStart(PictureFileKind kind, std::span<const uint8_t> start,
     case PictureFileKind::Bmp:
     case PictureFileKind::Unknown: break;
   }
+}
+
+PictureFileBytes::PictureFileBytes(TStream& stream, PictureFileKind kind) { Read(stream, kind); }
+
+PictureFileBytes::PictureFileBytes(const std::string& fileName, PictureFileKind kind) {
+  TFileStream stream(fileName, TFileStream::Mode::OpenRead);
+  Read(stream, kind);
+}
+
+void PictureFileBytes::Read(TStream& stream, PictureFileKind kind) {
+  const int64_t size = std::max<int64_t>(stream.Size() - stream.Position(), 0);
+  if (size > picture::kMaxPictureFileBytes) throw EInvalidGraphic(SPictureFileTooLarge);
+  size_ = static_cast<size_t>(size);
+  data_ = AllocateUninitializedPixelMemory(std::max<size_t>(size_, 1));
+  if (data_ == nullptr) throw EOutOfMemory(SOutOfMemory);
+  try {
+    const int64_t startBytes = std::min<int64_t>(size, kPictureStartBytes);
+    stream.ReadBuffer(data_, startBytes);
+    CheckPictureFileStart(kind, {data_, static_cast<size_t>(startBytes)}, size);
+    stream.ReadBuffer(data_ + startBytes, size - startBytes);
+  } catch (...) {
+    FreePixelMemory(data_, std::max<size_t>(size_, 1));
+    data_ = nullptr;
+    throw;
+  }
+}
+
+PictureFileBytes::~PictureFileBytes() {
+  if (data_ != nullptr) FreePixelMemory(data_, std::max<size_t>(size_, 1));
 }

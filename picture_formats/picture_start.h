@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "picture_formats/picture_files.h"
+#include "platform/streams.h"
 
 // The bytes a file's start is judged from (or the whole file, when smaller).
 inline constexpr size_t kPictureStartBytes = 64 * 1024;
@@ -29,3 +31,25 @@ PictureFileKind PictureKindOfStart(std::span<const uint8_t> bytes);
 
 // The format's name as the player knows it: "BMP", "PNG", "JPEG", "GIF", "WebP".
 const char* PictureFormatName(PictureFileKind kind);
+
+// A picture file's bytes in memory, from the stream's position to its end (or the whole
+// named file), read only once its first bytes have passed CheckPictureFileStart; a file
+// over picture_limits.h's kMaxPictureFileBytes is refused unread. The buffer comes from
+// the pixel memory (huge pages, not cleared first): a fresh buffer of small pages costs a
+// page fault per 4 KiB, which for a large PNG took as long as a fifth of its decoding.
+class PictureFileBytes {
+ public:
+  PictureFileBytes(TStream& stream, PictureFileKind kind);
+  PictureFileBytes(const std::string& fileName, PictureFileKind kind);
+  ~PictureFileBytes();
+  PictureFileBytes(const PictureFileBytes&) = delete;
+  PictureFileBytes& operator=(const PictureFileBytes&) = delete;
+
+  std::span<const uint8_t> Bytes() const { return {data_, size_}; }
+
+ private:
+  void Read(TStream& stream, PictureFileKind kind);
+
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+};
