@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "picture_formats/decoded_picture.h"
 #include "picture_formats/picture_limits.h"
@@ -144,14 +145,16 @@ PictureFileBytes::PictureFileBytes(const std::string& fileName, PictureFileKind 
 void PictureFileBytes::Read(TStream& stream, PictureFileKind kind) {
   const int64_t size = std::max<int64_t>(stream.Size() - stream.Position(), 0);
   if (size > picture::kMaxPictureFileBytes) throw EInvalidGraphic(SPictureFileTooLarge);
+  // The start is judged before memory for the whole file is asked for.
+  std::vector<uint8_t> start(static_cast<size_t>(std::min<int64_t>(size, kPictureStartBytes)));
+  stream.ReadBuffer(start.data(), static_cast<int64_t>(start.size()));
+  CheckPictureFileStart(kind, start, size);
   size_ = static_cast<size_t>(size);
   data_ = AllocateUninitializedPixelMemory(std::max<size_t>(size_, 1));
   if (data_ == nullptr) throw EOutOfMemory(SOutOfMemory);
+  std::copy(start.begin(), start.end(), data_);
   try {
-    const int64_t startBytes = std::min<int64_t>(size, kPictureStartBytes);
-    stream.ReadBuffer(data_, startBytes);
-    CheckPictureFileStart(kind, {data_, static_cast<size_t>(startBytes)}, size);
-    stream.ReadBuffer(data_ + startBytes, size - startBytes);
+    stream.ReadBuffer(data_ + start.size(), size - static_cast<int64_t>(start.size()));
   } catch (...) {
     FreePixelMemory(data_, std::max<size_t>(size_, 1));
     data_ = nullptr;
