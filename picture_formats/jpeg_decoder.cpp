@@ -48,12 +48,15 @@ bool CreateDecompressor(jpeg_decompress_struct* info, JpegErrors* errors) {
   return true;
 }
 
+// multipleScans: a progressive (or otherwise multi-scan) file, whose every coefficient
+// the library holds until the last scan, whatever the scale it decodes at.
 bool ReadHeader(jpeg_decompress_struct* info, JpegErrors* errors, const uint8_t* data,
-                size_t size) {
+                size_t size, bool* multipleScans) {
   if (setjmp(errors->jump)) return false;
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));
   jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);  // Exif, for the orientation
   jpeg_read_header(info, TRUE);
+  *multipleScans = jpeg_has_multiple_scans(info) != 0;
   return true;
 }
 
@@ -135,11 +138,16 @@ void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, 
   if (!CreateDecompressor(info, &errors)) throw EOutOfMemory(SOutOfMemory);
   decompressor.created = true;
 
-  if (!ReadHeader(info, &errors, bytes.data(), bytes.size()))
+  bool multipleScans = false;
+  if (!ReadHeader(info, &errors, bytes.data(), bytes.size(), &multipleScans))
     RefusePicture(kFormat, errors.message);
-  // The size is judged before anything is decoded or allocated.
+  // The size is judged before anything is decoded or allocated: the whole picture's
+  // when the library will hold all of its coefficients, else the decoded one's below.
   const int64_t width = info->image_width, height = info->image_height;
-  CheckPictureSize(kFormat, width, height);
+  if (multipleScans)
+    CheckPictureData(kFormat, width, height, bytes.size());
+  else
+    CheckPictureSize(kFormat, width, height);
   // The hint is for the picture as shown, turned upright.
   const int orientation = OrientationOf(*info);
   const bool quarter = OrientationTurnsQuarter(orientation);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,15 +22,19 @@ namespace {
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // The file a writer of tests/support/hostile_files.h makes, as bytes.
-std::vector<uint8_t> Written(void (*write)(const std::string&, int, int), int width, int height) {
+std::vector<uint8_t> Written(const std::function<void(const std::string&)>& write) {
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("vexilo-picture-data-" + std::to_string(::getpid())))
                                .string();
-  write(path, width, height);
+  write(path);
   std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
   std::filesystem::remove(path);
   return bytes;
+}
+
+std::vector<uint8_t> FlatJpeg(bool progressive, int side = 4112) {
+  return Written([=](const std::string& p) { hostile::WriteFlatJpeg(p, side, side, progressive); });
 }
 
 // A GIF screen around a 1 x 1 frame, padded with a comment of `bytes` so that its size
@@ -56,31 +61,36 @@ TEST(PictureData, ALargePictureNeedsTheDataToHoldIt) {
     int hint;
     std::string refusal;  // empty: read, at the size given
     int width, height;
+    uint32_t last;  // its bottom right pixel, B, G, R, A from the lowest byte
   } cases[] = {
       {"flat WebP at the limit", PictureFileKind::Webp, Bytes(hostile::FlatWebp(4096, 4096)), 0,
-       "", 4096, 4096},
+       "", 4096, 4096, 0xFF808080},
       {"flat WebP past it", PictureFileKind::Webp, Bytes(hostile::FlatWebp(4097, 4096)), 0,
        "WebP image is not valid: it declares 4097 x 4096 pixels but holds only 38 bytes (a "
-       "picture of more than 16777216 pixels needs a byte for every 16)", 0, 0},
+       "picture of more than 16777216 pixels needs a byte for every 16)", 0, 0, 0},
       {"animation canvas", PictureFileKind::Webp,
        Bytes(hostile::AnimatedWebpOnCanvas(4097, 4096)), 0,
        "WebP image is not valid: its 4097 x 4096 canvas is far larger than the 1 x 1 frame it "
-       "holds", 0, 0},
+       "holds", 0, 0, 0},
       {"GIF screen at the limit", PictureFileKind::Gif, Bytes(hostile::GifOnScreen(4096, 4096)),
-       0, "", 4096, 4096},
+       0, "", 4096, 4096, 0x00FFFFFF},
       {"GIF screen past it", PictureFileKind::Gif, Bytes(hostile::GifOnScreen(4097, 4096)), 0,
        "GIF image is not valid: its 4097 x 4096 canvas is far larger than the 1 x 1 frame",
-       0, 0},
+       0, 0, 0},
       {"GIF screen padded to the data it needs", PictureFileKind::Gif,
        PaddedGif(4097, 4096, size_t{4097} * 4096 / 16), 0,
        "GIF image is not valid: its 4097 x 4096 canvas is far larger than the 1 x 1 frame",
-       0, 0},
-      {"PNG of zeros", PictureFileKind::Png, Written(hostile::WritePngOfZeros, 4097, 4096), 0,
-       "PNG image is not valid: it declares 4097 x 4096 pixels but holds only", 0, 0},
-      {"JPEG held whole", PictureFileKind::Jpeg, Written(hostile::WriteFlatJpeg, 4112, 4112), 0,
-       "JPEG image is not valid: it declares 4112 x 4112 pixels but holds only", 0, 0},
-      {"JPEG read at an eighth", PictureFileKind::Jpeg,
-       Written(hostile::WriteFlatJpeg, 4112, 4112), 96, "", 514, 514},
+       0, 0, 0},
+      {"PNG of zeros", PictureFileKind::Png,
+       Written([](const std::string& p) { hostile::WritePngOfZeros(p, 4097, 4096); }), 0,
+       "PNG image is not valid: it declares 4097 x 4096 pixels but holds only", 0, 0, 0},
+      {"JPEG held whole", PictureFileKind::Jpeg, FlatJpeg(false), 0,
+       "JPEG image is not valid: it declares 4112 x 4112 pixels but holds only", 0, 0, 0},
+      {"JPEG read at an eighth", PictureFileKind::Jpeg, FlatJpeg(false), 96, "", 514, 514, 0xFF8C8C8C},
+      {"small progressive JPEG", PictureFileKind::Jpeg, FlatJpeg(true, 64), 0, "", 64, 64, 0xFF8C8C8C},
+      // The library holds every coefficient of a progressive file, whatever the scale.
+      {"progressive JPEG at an eighth", PictureFileKind::Jpeg, FlatJpeg(true), 96,
+       "JPEG image is not valid: it declares 4112 x 4112 pixels but holds only", 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -90,6 +100,10 @@ TEST(PictureData, ALargePictureNeedsTheDataToHoldIt) {
       EXPECT_TRUE(c.refusal.empty()) << "read";
       EXPECT_EQ(bitmap.Width(), c.width);
       EXPECT_EQ(bitmap.Height(), c.height);
+      const uint8_t* last = bitmap.ScanLine(c.height - 1) + 4 * (c.width - 1);
+      EXPECT_EQ(uint32_t{last[0]} | uint32_t{last[1]} << 8 | uint32_t{last[2]} << 16 |
+                    uint32_t{last[3]} << 24,
+                c.last);
     } catch (const EInvalidGraphic& refusal) {
       EXPECT_FALSE(c.refusal.empty()) << refusal.Message();
       EXPECT_EQ(refusal.Message().rfind(c.refusal, 0), 0u) << refusal.Message();

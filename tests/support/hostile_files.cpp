@@ -202,9 +202,9 @@ void WritePngOfZeros(const std::string& path, int width, int height) {
   WriteWhole(path, png);
 }
 
-void WriteFlatJpeg(const std::string& path, int width, int height) {
-  // Two block rows with a restart between them: in one grey both intervals are the
-  // same bytes, and the picture is that interval height / 8 times.
+void WriteFlatJpeg(const std::string& path, int width, int height, bool progressive) {
+  // Two block rows with a restart after each: in one grey every interval of a scan is
+  // the same bytes, and the picture's scans are that interval height / 8 times.
   jpeg_compress_struct info{};
   jpeg_error_mgr errors{};
   info.err = jpeg_std_error(&errors);
@@ -216,6 +216,7 @@ void WriteFlatJpeg(const std::string& path, int width, int height) {
   info.input_components = 1;
   info.in_color_space = JCS_GRAYSCALE;
   jpeg_set_defaults(&info);
+  if (progressive) jpeg_simple_progression(&info);
   info.restart_in_rows = 1;
   jpeg_start_compress(&info, TRUE);
   std::vector<JSAMPLE> row(static_cast<size_t>(width), 140);
@@ -225,23 +226,34 @@ void WriteFlatJpeg(const std::string& path, int width, int height) {
   jpeg_destroy_compress(&info);
 
   const std::string bytes(reinterpret_cast<const char*>(out.bytes), out.size);
-  const size_t frame = bytes.find("\xff\xc0", 2, 2), scan = bytes.find("\xff\xda", 2, 2);
-  if (frame == std::string::npos || scan == std::string::npos)
-    throw std::runtime_error("no frame or scan");
-  const size_t data = scan + 2 + (static_cast<uint8_t>(bytes[scan + 2]) << 8 |
-                                  static_cast<uint8_t>(bytes[scan + 3]));
-  const size_t restart = bytes.find("\xff\xd0", data, 2);
-  if (restart == std::string::npos) throw std::runtime_error("no restart marker");
-  const std::string interval = bytes.substr(data, restart - data);
-  if (bytes.compare(restart + 2, interval.size(), interval) != 0)
-    throw std::runtime_error("the intervals differ");
-  std::string header = bytes.substr(0, data);
-  header[frame + 5] = static_cast<char>(height >> 8);
-  header[frame + 6] = static_cast<char>(height);
+  const auto at = [&](size_t i) { return static_cast<uint8_t>(bytes.at(i)); };
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << header << interval;
-  for (int i = 1; i < height / 8; ++i)
-    file << '\xff' << static_cast<char>(0xD0 + (i - 1) % 8) << interval;
+  file << bytes.substr(0, 2);  // start of image
+  for (size_t i = 2; at(i + 1) != 0xD9;) {
+    const uint8_t marker = at(i + 1);
+    std::string segment = bytes.substr(i, 2 + (size_t{at(i + 2)} << 8 | at(i + 3)));
+    if (marker == 0xC0 || marker == 0xC2) {  // frame header: the height
+      segment[5] = static_cast<char>(height >> 8);
+      segment[6] = static_cast<char>(height);
+    }
+    file << segment;
+    i += segment.size();
+    if (marker != 0xDA) continue;
+    // A scan's data: its intervals up to the next marker that is no restart.
+    std::vector<std::string> intervals;
+    size_t start = i;
+    for (;; ++i) {
+      if (at(i) != 0xFF || at(i + 1) == 0) continue;
+      intervals.push_back(bytes.substr(start, i - start));
+      if (at(i + 1) < 0xD0 || at(i + 1) > 0xD7) break;
+      start = ++i + 1;
+    }
+    if (intervals.size() != 2 || intervals[0] != intervals[1])
+      throw std::runtime_error("the scan's intervals differ");
+    file << intervals[0];
+    for (int k = 1; k < height / 8; ++k)
+      file << '\xff' << static_cast<char>(0xD0 + (k - 1) % 8) << intervals[0];
+  }
   file << "\xff\xd9";
   if (!file) throw std::runtime_error("cannot write " + path);
 }
@@ -261,6 +273,7 @@ std::vector<std::string> WriteHostileFiles(const std::string& folder) {
       {"zeros.png", [](const std::string& p) { WritePngOfZeros(p, 16384, 16384); }},
       {"screen.gif", bytes(GifOnScreen, 16384, 16384)},
       {"large.jpg", [](const std::string& p) { WriteFlatJpeg(p, 16384, 16384); }},
+      {"progressive.jpg", [](const std::string& p) { WriteFlatJpeg(p, 16384, 16384, true); }},
       {"sparse.png", [](const std::string& p) { WriteSparseFile(p, int64_t{1} << 30); }},
       {"photo.png", [](const std::string& p) { WritePngOfZeros(p, 32, 32); }},
       {"odd.bmp", [](const std::string& p) { WriteWhole(p, MakeBmp8(MakeTestPicture(100, 100))); }},

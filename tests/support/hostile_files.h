@@ -35,8 +35,9 @@ std::string AnimatedWebpOnCanvas(int width, int height);
 // height x (1 + 4 x width) bytes.
 void WritePngOfZeros(const std::string& path, int width, int height);
 
-// A valid baseline JPEG of width x height in one grey (width and height multiples of 16).
-void WriteFlatJpeg(const std::string& path, int width, int height);
+// A valid grey JPEG of width x height in one grey (height a multiple of 8), baseline or
+// progressive.
+void WriteFlatJpeg(const std::string& path, int width, int height, bool progressive = false);
 
 // Writes the whole table into folder, each file named for what it is (fifo.wad,
 // zeros.png, ...; its extension is its kind), and returns their names: the hostile files
