@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* SNoDecoder = "Internal error: no decoder for this picture file";
 constexpr const char* SPictureFileTooLarge = "The picture file is larger than 1 GB";
+constexpr const char* SDamagedStart = "its first bytes are damaged";
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -57,6 +58,21 @@ uint32_t Big32(const uint8_t* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 uint16_t Big16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
+
+// Every chunk that begins within the start must have a length the format allows and
+// a type of four letters, as the decoder requires: a header followed by holes or junk
+// is refused before the rest of the file is read.
+void CheckPngChunks(std::span<const uint8_t> start) {
+  for (size_t at = 8; at + 8 <= start.size();) {
+    const uint32_t length = Big32(&start[at]);
+    bool letters = length <= 0x7FFFFFFF;
+    for (size_t i = at + 4; i < at + 8; ++i)
+      letters = letters && ((start[i] | 0x20) >= 'a' && (start[i] | 0x20) <= 'z');
+    if (!letters) RefusePicture("PNG", SDamagedStart);
+    if (std::memcmp(&start[at + 4], "IEND", 4) == 0) return;
+    at += size_t{12} + length;
+  }
+}
 
 // The first frame header's sides; false when the start does not reach one.
 bool JpegFrameSize(std::span<const uint8_t> start, int64_t* width, int64_t* height) {
@@ -109,6 +125,7 @@ void CheckPictureFileStart(PictureFileKind kind, std::span<const uint8_t> start,
       // Signature, then the header chunk: length, "IHDR", width, height.
       if (start.size() >= 24 && std::memcmp(&start[12], "IHDR", 4) == 0)
         CheckPictureData(format, Big32(&start[16]), Big32(&start[20]), bytes);
+      CheckPngChunks(start);
       return;
     case PictureFileKind::Gif: {
       // The screen the frames are put on; 0 x 0 leaves it to the first frame.
@@ -119,8 +136,11 @@ void CheckPictureFileStart(PictureFileKind kind, std::span<const uint8_t> start,
     }
     case PictureFileKind::Webp: {
       WebPBitstreamFeatures features;
-      if (WebPGetFeatures(start.data(), start.size(), &features) == VP8_STATUS_OK)
+      const VP8StatusCode status = WebPGetFeatures(start.data(), start.size(), &features);
+      if (status == VP8_STATUS_OK)
         CheckPictureData(format, features.width, features.height, bytes);
+      else if (status != VP8_STATUS_NOT_ENOUGH_DATA)
+        RefusePicture(format, SDamagedStart);
       return;
     }
     case PictureFileKind::Jpeg: {

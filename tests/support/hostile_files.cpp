@@ -124,10 +124,13 @@ void WriteFifo(const std::string& path) {
   if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("cannot make FIFO " + path);
 }
 
-void WriteSparseFile(const std::string& path, int64_t bytes) {
+void WriteSparseFile(const std::string& path, int64_t bytes, const std::string& start) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (fd < 0 || ::ftruncate(fd, bytes) != 0) throw std::runtime_error("cannot make " + path);
-  ::close(fd);
+  const bool made = fd >= 0 &&
+                    ::write(fd, start.data(), start.size()) == static_cast<ssize_t>(start.size()) &&
+                    ::ftruncate(fd, bytes) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!made) throw std::runtime_error("cannot make " + path);
 }
 
 std::string RunLengthBmp8(int32_t width, int32_t height, int64_t streamBytes) {
@@ -275,6 +278,19 @@ std::vector<std::string> WriteHostileFiles(const std::string& folder) {
       {"large.jpg", [](const std::string& p) { WriteFlatJpeg(p, 16384, 16384); }},
       {"progressive.jpg", [](const std::string& p) { WriteFlatJpeg(p, 16384, 16384, true); }},
       {"sparse.png", [](const std::string& p) { WriteSparseFile(p, int64_t{1} << 30); }},
+      // A true header, then holes: refused from the first chunk after it.
+      {"holes.png",
+       [](const std::string& p) {
+         WritePngOfZeros(p, 16384, 16384);
+         std::ifstream in(p, std::ios::binary);
+         std::string header(33, '\0');  // signature and header chunk
+         in.read(header.data(), 33);
+         WriteSparseFile(p, int64_t{1} << 30, header);
+       }},
+      {"holes.webp",
+       [](const std::string& p) {
+         WriteSparseFile(p, int64_t{1} << 30, FlatWebp(16383, 16383).substr(0, 20));
+       }},
       {"photo.png", [](const std::string& p) { WritePngOfZeros(p, 32, 32); }},
       {"odd.bmp", [](const std::string& p) { WriteWhole(p, MakeBmp8(MakeTestPicture(100, 100))); }},
       {"wide.bmp", [](const std::string& p) { WriteWhole(p, MakeBmp8(MakeTestPicture(512, 512))); }},

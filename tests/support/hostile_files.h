@@ -15,8 +15,8 @@ namespace hostile {
 // A FIFO at path; nothing ever writes to it.
 void WriteFifo(const std::string& path);
 
-// A file of `bytes` holes (zeros on reading, no blocks on disk).
-void WriteSparseFile(const std::string& path, int64_t bytes);
+// A file of `bytes`: `start`, then holes (zeros on reading, no blocks on disk).
+void WriteSparseFile(const std::string& path, int64_t bytes, const std::string& start = "");
 
 // An 8-bit run-length BMP declaring width x height whose stream is `streamBytes` of
 // runs (255 pixels of index 1 each) followed by the end of the picture.
