@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (look.width < 1 || look.rgb.size() != size_t{3} * look.width * look.height) std::abort();
   } catch (const Exception&) {
   }
+  std::remove(path.c_str());
   return 0;
 }
