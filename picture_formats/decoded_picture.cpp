@@ -43,12 +43,14 @@ void CheckCanvasHoldsFrame(std::string_view format, int64_t canvasWidth, int64_t
 void CheckPictureData(std::string_view format, int64_t width, int64_t height, size_t dataBytes) {
   CheckPictureSize(format, width, height);
   const auto bytes = static_cast<int64_t>(dataBytes);
-  if (!picture::PictureDataPlausible(bytes, width, height))
+  if (!picture::PictureDataPlausible(bytes, width, height)) {
+    using picture::kPixelsPerFileByte, picture::kPixelsTakenFreely;
     RefusePicture(format, Format(SDataTooSmall, {static_cast<long long>(width),
                                                  static_cast<long long>(height),
                                                  static_cast<long long>(bytes),
-                                                 static_cast<long long>(picture::kPixelsTakenFreely),
-                                                 static_cast<long long>(picture::kPixelsPerFileByte)}));
+                                                 static_cast<long long>(kPixelsTakenFreely),
+                                                 static_cast<long long>(kPixelsPerFileByte)}));
+  }
 }
 
 void NewDecodedPicture(TBitmap& bitmap, std::string_view format, int64_t width, int64_t height,

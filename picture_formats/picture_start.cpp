@@ -115,11 +115,36 @@ void CheckPictureSignature(PictureFileKind kind, std::span<const uint8_t> bytes)
   if (!SignatureFound(kind, bytes)) RefusePicture(start.format, start.noSignature);
 }
 
+size_t PictureDataBytes(PictureFileKind kind, std::span<const uint8_t> bytes) {
+  size_t data = 0;
+  if (kind == PictureFileKind::Png) {
+    for (size_t at = 8; at + 8 <= bytes.size();) {
+      const size_t length = Big32(&bytes[at]);
+      if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) data += length;
+      if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) break;
+      at += 12 + length;
+    }
+    return data;
+  }
+  if (kind == PictureFileKind::Webp) {
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+      const size_t length = le::Read32(&bytes[at + 4]);
+      for (const char* picture : {"VP8 ", "VP8L", "ALPH", "ANMF"})
+        if (std::memcmp(&bytes[at], picture, 4) == 0) data += length;
+      at += 8 + length + (length & 1);
+    }
+    return data;
+  }
+  return bytes.size();
+}
+
 void CheckPictureFileStart(PictureFileKind kind, std::span<const uint8_t> start,
                            int64_t fileBytes) {
   CheckPictureSignature(kind, start);
   const char* format = StartOf(kind).format;
-  const auto bytes = static_cast<size_t>(fileBytes);
+  const auto bytes = static_cast<int64_t>(start.size()) == fileBytes
+                         ? PictureDataBytes(kind, start)
+                         : static_cast<size_t>(fileBytes);
   switch (kind) {
     case PictureFileKind::Png:
       // Signature, then the header chunk: length, "IHDR", width, height.

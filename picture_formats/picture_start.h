@@ -19,10 +19,16 @@ inline constexpr size_t kPictureStartBytes = 64 * 1024;
 // with EInvalidGraphic "<format> image is not valid: it does not start with ...".
 void CheckPictureSignature(PictureFileKind kind, std::span<const uint8_t> bytes);
 
+// The bytes of a PNG's or WebP's picture data, found by walking its chunk headers: the
+// IDAT chunks of a PNG, the VP8, VP8L, ALPH and ANMF chunks of a WebP. A file padded
+// with other chunks holds no more picture for them. The whole size for other kinds.
+size_t PictureDataBytes(PictureFileKind kind, std::span<const uint8_t> bytes);
+
 // The signature, then the size the header declares where the start holds it: PNG's
 // header chunk, GIF's screen, WebP's canvas and JPEG's frame header against the
 // limits; for all but JPEG, which may be read at a reduced scale, also against the
-// fileBytes that must hold it (PictureDataPlausible). Refuses as the decoder would.
+// fileBytes that must hold it (PictureDataPlausible; its picture data when the start is
+// the whole file). Refuses as the decoder would.
 void CheckPictureFileStart(PictureFileKind kind, std::span<const uint8_t> start,
                            int64_t fileBytes);
 

@@ -118,7 +118,8 @@ void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) 
   if (png_get_rowbytes(structs.png, structs.info) != size_t{width} * 4)
     RefusePicture(kFormat, SNotConverted);
   if (wholePicture) {
-    NewDecodedPicture(bitmap, kFormat, width, height, bytes.size());
+    NewDecodedPicture(bitmap, kFormat, width, height,
+                      PictureDataBytes(PictureFileKind::Png, bytes));
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
     if (!ReadRows(structs.png, rows.data())) RefusePicture(kFormat, input.error);
@@ -126,7 +127,8 @@ void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) 
     if (png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_ADAM7)
       RefusePicture(kFormat, SNotInterlaced);
     const png_uint_32 passWidth = PNG_PASS_COLS(width, 0), passHeight = PNG_PASS_ROWS(height, 0);
-    NewDecodedPicture(bitmap, kFormat, passWidth, passHeight, bytes.size());
+    NewDecodedPicture(bitmap, kFormat, passWidth, passHeight,
+                      PictureDataBytes(PictureFileKind::Png, bytes));
     std::vector<png_bytep> rows(passHeight);
     for (png_uint_32 y = 0; y < passHeight; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
     std::vector<png_byte> scratch(size_t{width} * 4);

@@ -32,7 +32,8 @@ const char* ReasonOf(VP8StatusCode status) {
 // flip set, which puts the picture's top row at ScanLine(0).
 void DecodeStill(std::span<const uint8_t> bytes, WebPDecoderConfig& config, TBitmap& bitmap) {
   const int width = config.input.width, height = config.input.height;
-  NewDecodedPicture(bitmap, kFormat, width, height, bytes.size());
+  NewDecodedPicture(bitmap, kFormat, width, height,
+                    PictureDataBytes(PictureFileKind::Webp, bytes));
   config.output.colorspace = MODE_BGRA;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = bitmap.ScanLine(height - 1);
@@ -71,7 +72,8 @@ void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   // The library composes every frame onto a canvas of its own, whole: it is judged here,
   // before the library takes it.
   CheckCanvasHoldsFrame(kFormat, canvasWidth, canvasHeight, frameWidth, frameHeight);
-  CheckPictureData(kFormat, canvasWidth, canvasHeight, bytes.size());
+  CheckPictureData(kFormat, canvasWidth, canvasHeight,
+                   PictureDataBytes(PictureFileKind::Webp, bytes));
 
   AnimationDecoder animation;
   animation.decoder = WebPAnimDecoderNew(&data, &options);
@@ -80,7 +82,8 @@ void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   int timestamp = 0;
   if (!WebPAnimDecoderGetNext(animation.decoder, &canvas, &timestamp))
     RefusePicture(kFormat, SFirstFrameDamaged);
-  NewDecodedPicture(bitmap, kFormat, canvasWidth, canvasHeight, bytes.size());
+  NewDecodedPicture(bitmap, kFormat, canvasWidth, canvasHeight,
+                    PictureDataBytes(PictureFileKind::Webp, bytes));
   const size_t rowBytes = static_cast<size_t>(canvasWidth) * 4;
   bool transparent = false;
   for (int y = 0; y < bitmap.Height(); ++y) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,30 @@ std::vector<uint8_t> FlatJpeg(bool progressive, int side = 4112) {
   return Written([=](const std::string& p) { hostile::WriteFlatJpeg(p, side, side, progressive); });
 }
 
+// A flat WebP followed by a chunk of `bytes` that holds no picture.
+std::vector<uint8_t> PaddedWebp(int width, int height, size_t bytes) {
+  std::string webp = hostile::FlatWebp(width, height) + "XTRA" + std::string(4, '\0') +
+                     std::string(bytes, 'x');
+  const auto put32 = [&](size_t at, size_t value) {
+    for (int i = 0; i < 4; ++i) webp[at + i] = static_cast<char>(value >> (8 * i));
+  };
+  put32(webp.size() - bytes - 4, bytes);
+  put32(4, webp.size() - 8);
+  return Bytes(webp);
+}
+
+// A PNG with a chunk of `bytes` that holds no picture before its end chunk.
+std::vector<uint8_t> PaddedPng(std::vector<uint8_t> png, size_t bytes) {
+  std::vector<uint8_t> chunk;
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(bytes >> shift));
+  chunk.insert(chunk.end(), {'p', 'A', 'D', 'd'});
+  chunk.resize(chunk.size() + bytes, 'x');
+  const uLong crc = crc32(0, chunk.data() + 4, static_cast<uInt>(chunk.size() - 4));
+  for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(crc >> shift));
+  png.insert(png.end() - 12, chunk.begin(), chunk.end());
+  return png;
+}
+
 // A GIF screen around a 1 x 1 frame, padded with a comment of `bytes` so that its size
 // alone would let it through.
 std::vector<uint8_t> PaddedGif(int width, int height, size_t bytes) {
@@ -66,8 +91,12 @@ TEST(PictureData, ALargePictureNeedsTheDataToHoldIt) {
       {"flat WebP at the limit", PictureFileKind::Webp, Bytes(hostile::FlatWebp(4096, 4096)), 0,
        "", 4096, 4096, 0xFF808080},
       {"flat WebP past it", PictureFileKind::Webp, Bytes(hostile::FlatWebp(4097, 4096)), 0,
-       "WebP image is not valid: it declares 4097 x 4096 pixels but holds only 38 bytes (a "
+       "WebP image is not valid: it declares 4097 x 4096 pixels but holds only 17 bytes (a "
        "picture of more than 16777216 pixels needs a byte for every 16)", 0, 0, 0},
+      {"flat WebP padded with a chunk of its own", PictureFileKind::Webp,
+       PaddedWebp(4097, 4096, size_t{4097} * 4096 / 16), 0,
+       "WebP image is not valid: it declares 4097 x 4096 pixels but holds only 17 bytes", 0, 0,
+       0},
       {"animation canvas", PictureFileKind::Webp,
        Bytes(hostile::AnimatedWebpOnCanvas(4097, 4096)), 0,
        "WebP image is not valid: its 4097 x 4096 canvas is far larger than the 1 x 1 frame it "
@@ -84,6 +113,10 @@ TEST(PictureData, ALargePictureNeedsTheDataToHoldIt) {
       {"PNG of zeros", PictureFileKind::Png,
        Written([](const std::string& p) { hostile::WritePngOfZeros(p, 4097, 4096); }), 0,
        "PNG image is not valid: it declares 4097 x 4096 pixels but holds only", 0, 0, 0},
+      {"PNG of zeros padded with a chunk of its own", PictureFileKind::Png,
+       PaddedPng(Written([](const std::string& p) { hostile::WritePngOfZeros(p, 4097, 4096); }),
+                 size_t{4097} * 4096 / 16),
+       0, "PNG image is not valid: it declares 4097 x 4096 pixels but holds only", 0, 0, 0},
       {"JPEG held whole", PictureFileKind::Jpeg, FlatJpeg(false), 0,
        "JPEG image is not valid: it declares 4112 x 4112 pixels but holds only", 0, 0, 0},
       {"JPEG read at an eighth", PictureFileKind::Jpeg, FlatJpeg(false), 96, "", 514, 514, 0xFF8C8C8C},
