@@ -123,7 +123,8 @@ void DecodeGif(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   CheckPictureSize(kFormat, screenWidth, screenHeight);
   CheckCanvasHoldsFrame(kFormat, screenWidth, screenHeight, frame.Width, frame.Height);
   const std::vector<uint32_t> palette = FramePalette(*file.gif, transparentIndex);
-  NewDecodedPicture(bitmap, kFormat, screenWidth, screenHeight, bytes.size());
+  NewDecodedPicture(bitmap, kFormat, screenWidth, screenHeight,
+                    PictureDataBytes(PictureFileKind::Gif, bytes));
 
   const bool covers = frame.Left == 0 && frame.Top == 0 && frame.Width >= screenWidth &&
                       frame.Height >= screenHeight;

@@ -135,6 +135,33 @@ size_t PictureDataBytes(PictureFileKind kind, std::span<const uint8_t> bytes) {
     }
     return data;
   }
+  if (kind == PictureFileKind::Gif) {
+    // The screen and its colour table, then blocks up to the first frame, whose
+    // compressed pixels are the data.
+    const auto colourTable = [&](size_t flagsAt) {
+      return (bytes[flagsAt] & 0x80) != 0 ? size_t{3} << ((bytes[flagsAt] & 7) + 1) : 0;
+    };
+    if (bytes.size() < 13) return 0;
+    size_t at = 13 + colourTable(10);
+    const auto subBlocks = [&](bool count) {
+      for (; at < bytes.size() && bytes[at] != 0; at += size_t{1} + bytes[at])
+        if (count) data += bytes[at];
+      ++at;
+    };
+    while (at < bytes.size()) {
+      if (bytes[at] == 0x21) {  // an extension: its label, then its blocks
+        at += 2;
+        subBlocks(false);
+      } else if (bytes[at] == 0x2C && at + 10 < bytes.size()) {  // the first frame
+        at += 10 + colourTable(at + 9) + 1;  // descriptor, colour table, code size
+        subBlocks(true);
+        break;
+      } else {
+        break;
+      }
+    }
+    return data;
+  }
   return bytes.size();
 }
 

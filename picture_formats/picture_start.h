@@ -19,9 +19,10 @@ inline constexpr size_t kPictureStartBytes = 64 * 1024;
 // with EInvalidGraphic "<format> image is not valid: it does not start with ...".
 void CheckPictureSignature(PictureFileKind kind, std::span<const uint8_t> bytes);
 
-// The bytes of a PNG's or WebP's picture data, found by walking its chunk headers: the
-// IDAT chunks of a PNG, the VP8, VP8L, ALPH and ANMF chunks of a WebP. A file padded
-// with other chunks holds no more picture for them. The whole size for other kinds.
+// The bytes of a PNG's, WebP's or GIF's picture data, found by walking its chunk or
+// block headers: the IDAT chunks of a PNG, the VP8, VP8L, ALPH and ANMF chunks of a
+// WebP, the compressed pixels of a GIF's first frame. A file padded with other chunks,
+// comments or extensions holds no more picture for them. The whole size for JPEG.
 size_t PictureDataBytes(PictureFileKind kind, std::span<const uint8_t> bytes);
 
 // The signature, then the size the header declares where the start holds it: PNG's

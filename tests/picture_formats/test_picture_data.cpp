@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "picture_formats/picture_files.h"
+#include "picture_formats/picture_start.h"
 #include "platform/sysutils.h"
 #include "tests/support/hostile_files.h"
 
@@ -76,6 +77,32 @@ std::vector<uint8_t> PaddedGif(int width, int height, size_t bytes) {
   comment += '\0';
   gif.insert(6 + 7 + 6, comment);  // after the screen and its colour table
   return Bytes(gif);
+}
+
+// Padding of every kind a format allows adds nothing to the picture's data.
+TEST(PictureData, OnlyThePicturesOwnChunksCount) {
+  const std::vector<uint8_t> png =
+      Written([](const std::string& p) { hostile::WritePngOfZeros(p, 64, 64); });
+  const size_t idat = (size_t{png[33]} << 24 | size_t{png[34]} << 16 | size_t{png[35]} << 8 |
+                       png[36]);  // the one IDAT chunk after the header chunk
+  const struct {
+    const char* what;
+    PictureFileKind kind;
+    std::vector<uint8_t> bytes;
+    size_t data;
+  } cases[] = {
+      {"PNG", PictureFileKind::Png, png, idat},
+      {"padded PNG", PictureFileKind::Png, PaddedPng(png, 5000), idat},
+      {"WebP", PictureFileKind::Webp, Bytes(hostile::FlatWebp(64, 64)), 17},
+      {"padded WebP", PictureFileKind::Webp, PaddedWebp(64, 64, 5000), 17},
+      {"animated WebP: its frame", PictureFileKind::Webp,
+       Bytes(hostile::AnimatedWebpOnCanvas(64, 64)), 42},
+      {"GIF: its frame's codes", PictureFileKind::Gif, Bytes(hostile::GifOnScreen(64, 64)), 2},
+      {"GIF padded with a comment", PictureFileKind::Gif, PaddedGif(64, 64, 5000), 2},
+      {"JPEG: the whole file", PictureFileKind::Jpeg, FlatJpeg(false, 64),
+       FlatJpeg(false, 64).size()},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PictureDataBytes(c.kind, c.bytes), c.data) << c.what;
 }
 
 TEST(PictureData, ALargePictureNeedsTheDataToHoldIt) {
