@@ -74,6 +74,34 @@ void CheckPngChunks(std::span<const uint8_t> start) {
   }
 }
 
+// The picture data of a PNG or WebP file beyond its start, summed from its chunk headers
+// read one by one from the stream (the chunks' contents skipped); -1 for other kinds, or
+// when the file has more chunks than any picture of the largest size needs.
+int64_t WalkPictureData(TStream& stream, PictureFileKind kind, int64_t begin) {
+  constexpr int kMaxWalkedChunks = 1 << 16;
+  const bool png = kind == PictureFileKind::Png;
+  if (!png && kind != PictureFileKind::Webp) return -1;
+  int64_t data = 0;
+  int64_t at = begin + (png ? 8 : 12);
+  for (int chunk = 0; chunk < kMaxWalkedChunks; ++chunk) {
+    uint8_t header[8];
+    stream.Seek(at, TSeekOrigin::soBeginning);
+    if (stream.Read(header, sizeof header) != sizeof header) return data;  // the end
+    if (png) {
+      const int64_t length = Big32(header);
+      if (std::memcmp(header + 4, "IDAT", 4) == 0) data += length;
+      if (std::memcmp(header + 4, "IEND", 4) == 0) return data;
+      at += 12 + length;
+    } else {
+      const int64_t length = le::Read32(header + 4);
+      for (const char* picture : {"VP8 ", "VP8L", "ALPH", "ANMF"})
+        if (std::memcmp(header, picture, 4) == 0) data += length;
+      at += 8 + length + (length & 1);
+    }
+  }
+  return -1;
+}
+
 // The first frame header's sides; false when the start does not reach one.
 bool JpegFrameSize(std::span<const uint8_t> start, int64_t* width, int64_t* height) {
   size_t at = 2;
@@ -166,12 +194,11 @@ size_t PictureDataBytes(PictureFileKind kind, std::span<const uint8_t> bytes) {
 }
 
 void CheckPictureFileStart(PictureFileKind kind, std::span<const uint8_t> start,
-                           int64_t fileBytes) {
+                           int64_t fileBytes, int64_t dataBytes) {
   CheckPictureSignature(kind, start);
   const char* format = StartOf(kind).format;
-  const auto bytes = static_cast<int64_t>(start.size()) == fileBytes
-                         ? PictureDataBytes(kind, start)
-                         : static_cast<size_t>(fileBytes);
+  size_t bytes = static_cast<size_t>(dataBytes >= 0 ? dataBytes : fileBytes);
+  if (static_cast<int64_t>(start.size()) == fileBytes) bytes = PictureDataBytes(kind, start);
   switch (kind) {
     case PictureFileKind::Png:
       // Signature, then the header chunk: length, "IHDR", width, height.
@@ -219,8 +246,13 @@ void PictureFileBytes::Read(TStream& stream, PictureFileKind kind) {
   if (size > picture::kMaxPictureFileBytes) throw EInvalidGraphic(SPictureFileTooLarge);
   // The start is judged before memory for the whole file is asked for.
   std::vector<uint8_t> start(static_cast<size_t>(std::min<int64_t>(size, kPictureStartBytes)));
+  const int64_t begin = stream.Position();
   stream.ReadBuffer(start.data(), static_cast<int64_t>(start.size()));
-  CheckPictureFileStart(kind, start, size);
+  CheckPictureSignature(kind, start);
+  const int64_t dataBytes =
+      static_cast<int64_t>(start.size()) < size ? WalkPictureData(stream, kind, begin) : -1;
+  CheckPictureFileStart(kind, start, size, dataBytes);
+  stream.Seek(begin + static_cast<int64_t>(start.size()), TSeekOrigin::soBeginning);
   size_ = static_cast<size_t>(size);
   data_ = AllocateUninitializedPixelMemory(std::max<size_t>(size_, 1));
   if (data_ == nullptr) throw EOutOfMemory(SOutOfMemory);

@@ -28,10 +28,11 @@ size_t PictureDataBytes(PictureFileKind kind, std::span<const uint8_t> bytes);
 // The signature, then the size the header declares where the start holds it: PNG's
 // header chunk, GIF's screen, WebP's canvas and JPEG's frame header against the
 // limits; for all but JPEG, which may be read at a reduced scale, also against the
-// fileBytes that must hold it (PictureDataPlausible; its picture data when the start is
-// the whole file). Refuses as the decoder would.
+// data that must hold it (PictureDataPlausible): the picture data of the start when it
+// is the whole file, else dataBytes when the caller has found it (-1: not known), else
+// fileBytes. Refuses as the decoder would.
 void CheckPictureFileStart(PictureFileKind kind, std::span<const uint8_t> start,
-                           int64_t fileBytes);
+                           int64_t fileBytes, int64_t dataBytes = -1);
 
 // The kind whose signature the bytes begin with ("BM" for BMP); Unknown for none.
 PictureFileKind PictureKindOfStart(std::span<const uint8_t> bytes);
@@ -40,7 +41,9 @@ PictureFileKind PictureKindOfStart(std::span<const uint8_t> bytes);
 const char* PictureFormatName(PictureFileKind kind);
 
 // A picture file's bytes in memory, from the stream's position to its end (or the whole
-// named file), read only once its first bytes have passed CheckPictureFileStart; a file
+// named file), read only once its first bytes have passed CheckPictureFileStart, with
+// the picture data a PNG or WebP's chunk headers give (so that a header followed by a
+// gigabyte of padding is refused after a few reads); a file
 // over picture_limits.h's kMaxPictureFileBytes is refused unread. The buffer comes from
 // the pixel memory (huge pages, not cleared first): a fresh buffer of small pages costs a
 // page fault per 4 KiB, which for a large PNG took as long as a fifth of its decoding.

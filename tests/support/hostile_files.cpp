@@ -287,6 +287,18 @@ std::vector<std::string> WriteHostileFiles(const std::string& folder) {
          in.read(header.data(), 33);
          WriteSparseFile(p, int64_t{1} << 30, header);
        }},
+      // A true header, then a chunk of its own a gigabyte long: no picture data.
+      {"padded.png",
+       [](const std::string& p) {
+         WritePngOfZeros(p, 16384, 16384);
+         std::ifstream in(p, std::ios::binary);
+         std::string start(33, '\0');
+         in.read(start.data(), 33);
+         const uint32_t padding = (uint32_t{1} << 30) - 33 - 12;
+         AppendBig32(start, padding);
+         start += "pADd";
+         WriteSparseFile(p, int64_t{1} << 30, start);
+       }},
       {"holes.webp",
        [](const std::string& p) {
          WriteSparseFile(p, int64_t{1} << 30, FlatWebp(16383, 16383).substr(0, 20));
