@@ -12,8 +12,14 @@
 #include "picture_formats/picture_files.h"
 #include "platform/streams.h"
 
-// The bytes a file's start is judged from (or the whole file, when smaller).
+// The bytes a file's start is judged from (or the whole file, when smaller). Fuzz
+// builds take a short start, so that the fuzzer's small files reach the paths of files
+// larger than theirs.
+#ifdef VEXILO_FUZZ_LIMITS
+inline constexpr size_t kPictureStartBytes = 256;
+#else
 inline constexpr size_t kPictureStartBytes = 64 * 1024;
+#endif
 
 // Refuses bytes that do not begin with the signature of kind (PNG, JPEG, GIF or WebP)
 // with EInvalidGraphic "<format> image is not valid: it does not start with ...".
