@@ -75,8 +75,9 @@ void CheckPngChunks(std::span<const uint8_t> start) {
 }
 
 // The picture data of a PNG or WebP file beyond its start, summed from its chunk headers
-// read one by one from the stream (the chunks' contents skipped); -1 for other kinds, or
-// when the file has more chunks than any picture of the largest size needs.
+// read one by one from the stream (the chunks' contents skipped), up to the end or a
+// chunk type with a zero byte; -1 for other kinds, or when the file has more chunks than
+// any picture of the largest size needs.
 int64_t WalkPictureData(TStream& stream, PictureFileKind kind, int64_t begin) {
   constexpr int kMaxWalkedChunks = 1 << 16;
   const bool png = kind == PictureFileKind::Png;
@@ -87,6 +88,8 @@ int64_t WalkPictureData(TStream& stream, PictureFileKind kind, int64_t begin) {
     uint8_t header[8];
     stream.Seek(at, TSeekOrigin::soBeginning);
     if (stream.Read(header, sizeof header) != sizeof header) return data;  // the end
+    // A chunk type no file has (holes, junk): the decoder refuses it there.
+    if (std::memchr(header + (png ? 4 : 0), 0, 4) != nullptr) return data;
     if (png) {
       const int64_t length = Big32(header);
       if (std::memcmp(header + 4, "IDAT", 4) == 0) data += length;
@@ -248,11 +251,12 @@ void PictureFileBytes::Read(TStream& stream, PictureFileKind kind) {
   std::vector<uint8_t> start(static_cast<size_t>(std::min<int64_t>(size, kPictureStartBytes)));
   const int64_t begin = stream.Position();
   stream.ReadBuffer(start.data(), static_cast<int64_t>(start.size()));
-  CheckPictureSignature(kind, start);
-  const int64_t dataBytes =
-      static_cast<int64_t>(start.size()) < size ? WalkPictureData(stream, kind, begin) : -1;
-  CheckPictureFileStart(kind, start, size, dataBytes);
-  stream.Seek(begin + static_cast<int64_t>(start.size()), TSeekOrigin::soBeginning);
+  CheckPictureFileStart(kind, start, size);
+  if (static_cast<int64_t>(start.size()) < size) {
+    const int64_t dataBytes = WalkPictureData(stream, kind, begin);
+    if (dataBytes >= 0) CheckPictureFileStart(kind, start, size, dataBytes);
+    stream.Seek(begin + static_cast<int64_t>(start.size()), TSeekOrigin::soBeginning);
+  }
   size_ = static_cast<size_t>(size);
   data_ = AllocateUninitializedPixelMemory(std::max<size_t>(size_, 1));
   if (data_ == nullptr) throw EOutOfMemory(SOutOfMemory);
