@@ -1,5 +1,7 @@
 #include "imaging/picture_file_graphic.h"
 
+#include "picture_formats/picture_start.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -35,10 +37,8 @@ const TGraphicClassInfo& TAvifGraphic::StaticClass() {
 const TGraphicClassInfo& TSvgGraphic::StaticClass() { return ClassInfo<TSvgGraphic>("TSvgGraphic"); }
 
 void TPictureFileGraphic::ReadFrame(TStream& stream, int /*number*/) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<int64_t>(stream.Size() - stream.Position(), 0)));
-  stream.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   TBitmap picture;
-  DecodePicture(kind_, bytes, picture);
+  DecodePicture(kind_, PictureFileBytes(stream, kind_).Bytes(), picture);
   const int width = picture.Width(), height = picture.Height();
   NewImageForOverwrite(width, height, ImageFormat::imfRgb24, nullptr, 0, 0);
   const size_t colourBytes = static_cast<size_t>(width) * 3;

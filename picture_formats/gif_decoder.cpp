@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/picture_start.h"
 #include "platform/sysutils.h"
 
 namespace {
 
 constexpr const char* kFormat = "GIF";
-constexpr const char* SNoSignature = "it does not start with the GIF signature";
 constexpr const char* SNoFrame = "it holds no picture";
 constexpr const char* SNoColours = "it has no colour table";
 constexpr const char* STruncated = "the file is truncated";
@@ -104,8 +104,7 @@ std::vector<int> RowOrder(int height, bool interlaced) {
 }  // namespace
 
 void DecodeGif(std::span<const uint8_t> bytes, TBitmap& bitmap) {
-  if (bytes.size() < 6 || std::memcmp(bytes.data(), "GIF", 3) != 0)
-    RefusePicture(kFormat, SNoSignature);
+  CheckPictureSignature(PictureFileKind::Gif, bytes);
   GifInput input{bytes.data(), bytes.size(), 0};
   OpenGif file{input};
   int error = 0;
@@ -121,8 +120,11 @@ void DecodeGif(std::span<const uint8_t> bytes, TBitmap& bitmap) {
     screenWidth = int64_t{frame.Left} + frame.Width;
     screenHeight = int64_t{frame.Top} + frame.Height;
   }
+  CheckPictureSize(kFormat, screenWidth, screenHeight);
+  CheckCanvasHoldsFrame(kFormat, screenWidth, screenHeight, frame.Width, frame.Height);
   const std::vector<uint32_t> palette = FramePalette(*file.gif, transparentIndex);
-  NewDecodedPicture(bitmap, kFormat, screenWidth, screenHeight);
+  NewDecodedPicture(bitmap, kFormat, screenWidth, screenHeight,
+                    PictureDataBytes(PictureFileKind::Gif, bytes));
 
   const bool covers = frame.Left == 0 && frame.Top == 0 && frame.Width >= screenWidth &&
                       frame.Height >= screenHeight;

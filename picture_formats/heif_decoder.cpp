@@ -167,7 +167,7 @@ void DecodeHandle(std::string_view format, const heif_image_handle* handle, TBit
       heif_image_get_plane_readonly(decoded.image, heif_channel_interleaved, &stride);
   if (plane == nullptr) RefusePicture(format, SPictureDamaged);
 
-  NewDecodedPicture(bitmap, format, width, height);
+  NewDecodedPicture(bitmap, format, width, height, kDataNotJudged);
   const int channels = alpha ? 4 : 3;
   bool transparent = false;
   for (int y = 0; y < height; ++y) {

@@ -11,13 +11,13 @@
 #include <jerror.h>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/picture_start.h"
 #include "picture_formats/exif_orientation.h"
 #include "platform/sysutils.h"
 
 namespace {
 
 constexpr const char* kFormat = "JPEG";
-constexpr const char* SNoSignature = "it does not start with a JPEG marker";
 constexpr const char* SNotConverted = "its colours do not convert to 32 bits";
 // Rows handed to the library per call: enough for its largest block row when scaled.
 constexpr int kRowsPerRead = 16;
@@ -48,12 +48,15 @@ bool CreateDecompressor(jpeg_decompress_struct* info, JpegErrors* errors) {
   return true;
 }
 
+// multipleScans: a progressive (or otherwise multi-scan) file, whose every coefficient
+// the library holds until the last scan, whatever the scale it decodes at.
 bool ReadHeader(jpeg_decompress_struct* info, JpegErrors* errors, const uint8_t* data,
-                size_t size) {
+                size_t size, bool* multipleScans) {
   if (setjmp(errors->jump)) return false;
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));
   jpeg_save_markers(info, JPEG_APP0 + 1, 0xFFFF);  // Exif, for the orientation
   jpeg_read_header(info, TRUE);
+  *multipleScans = jpeg_has_multiple_scans(info) != 0;
   return true;
 }
 
@@ -124,8 +127,7 @@ int JpegScaleDenominator(int width, int height, int hintWidth, int hintHeight) {
 
 void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, int hintHeight,
                 PictureSize* uprightSize) {
-  if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF)
-    RefusePicture(kFormat, SNoSignature);
+  CheckPictureSignature(PictureFileKind::Jpeg, bytes);
   JpegErrors errors{};
   Decompressor decompressor;
   jpeg_decompress_struct* info = &decompressor.info;
@@ -136,11 +138,16 @@ void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, 
   if (!CreateDecompressor(info, &errors)) throw EOutOfMemory(SOutOfMemory);
   decompressor.created = true;
 
-  if (!ReadHeader(info, &errors, bytes.data(), bytes.size()))
+  bool multipleScans = false;
+  if (!ReadHeader(info, &errors, bytes.data(), bytes.size(), &multipleScans))
     RefusePicture(kFormat, errors.message);
-  // The size is judged before anything is decoded or allocated.
+  // The size is judged before anything is decoded or allocated: the whole picture's
+  // when the library will hold all of its coefficients, else the decoded one's below.
   const int64_t width = info->image_width, height = info->image_height;
-  CheckPictureSize(kFormat, width, height);
+  if (multipleScans)
+    CheckPictureData(kFormat, width, height, bytes.size());
+  else
+    CheckPictureSize(kFormat, width, height);
   // The hint is for the picture as shown, turned upright.
   const int orientation = OrientationOf(*info);
   const bool quarter = OrientationTurnsQuarter(orientation);
@@ -152,7 +159,7 @@ void DecodeJpeg(std::span<const uint8_t> bytes, TBitmap& bitmap, int hintWidth, 
                            static_cast<int>(quarter ? width : height), hintWidth, hintHeight);
   if (!PrepareOutput(info, &errors, static_cast<unsigned>(denominator)))
     RefusePicture(kFormat, errors.message);
-  NewDecodedPicture(bitmap, kFormat, info->output_width, info->output_height);
+  NewDecodedPicture(bitmap, kFormat, info->output_width, info->output_height, bytes.size());
   if (info->output_components != 4) RefusePicture(kFormat, SNotConverted);
 
   std::vector<JSAMPROW> rows(info->output_height);

@@ -11,6 +11,7 @@
 #include "picture_formats/heif_decoder.h"
 #include "picture_formats/jpeg_decoder.h"
 #include "picture_formats/picture_limits.h"
+#include "picture_formats/picture_start.h"
 #include "picture_formats/png_decoder.h"
 #include "picture_formats/webp_decoder.h"
 #include "platform/pixel_memory.h"
@@ -34,36 +35,6 @@ std::string ExtensionOf(std::string_view fileName) {
   return extension;
 }
 
-// A whole picture file in memory. Its buffer comes from the pixel memory (huge pages,
-// not cleared first): a fresh buffer of small pages costs a page fault per 4 KiB, which
-// for a large PNG took as long as a fifth of its decoding.
-class FileBytes {
- public:
-  explicit FileBytes(const std::string& fileName) {
-    TFileStream stream(fileName, TFileStream::Mode::OpenRead);
-    const int64_t size = stream.Size();
-    if (size > picture::kMaxPictureFileBytes) throw EInvalidGraphic(SPictureFileTooLarge);
-    size_ = static_cast<size_t>(size);
-    data_ = AllocateUninitializedPixelMemory(std::max<size_t>(size_, 1));
-    if (data_ == nullptr) throw EOutOfMemory(SOutOfMemory);
-    try {
-      stream.ReadBuffer(data_, size);
-    } catch (...) {
-      FreePixelMemory(data_, std::max<size_t>(size_, 1));
-      throw;
-    }
-  }
-  ~FileBytes() { FreePixelMemory(data_, std::max<size_t>(size_, 1)); }
-  FileBytes(const FileBytes&) = delete;
-  FileBytes& operator=(const FileBytes&) = delete;
-
-  std::span<const uint8_t> Bytes() const { return {data_, size_}; }
-
- private:
-  uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-};
-
 // Whether an interlaced PNG's first pass, an eighth of each side, covers the box.
 bool FirstPassCovers(const PngHeader& header, int boxWidth, int boxHeight) {
   return header.interlaced && (header.size.width + 7) / 8 >= boxWidth &&
@@ -74,7 +45,7 @@ bool FirstPassCovers(const PngHeader& header, int boxWidth, int boxHeight) {
 // natural size, which LoadPictureFile draws.
 PicturePreview PreviewSvg(const std::string& fileName, int boxWidth, int boxHeight,
                           TBitmap& bitmap) {
-  const SvgDocument document(FileBytes(fileName).Bytes());
+  const SvgDocument document(PictureFileBytes(fileName, PictureFileKind::Svg).Bytes());
   const PictureSize natural = document.PixelSize();
   const double scale = std::min(1.0, std::max(static_cast<double>(boxWidth) / natural.width,
                                               static_cast<double>(boxHeight) / natural.height));
@@ -120,12 +91,12 @@ void LoadPictureFile(const std::string& fileName, TBitmap& bitmap, int hintWidth
   if (kind == PictureFileKind::Bmp)
     LoadBmpFile(fileName, loaded);
   else
-    DecodePicture(kind, FileBytes(fileName).Bytes(), loaded, hintWidth, hintHeight);
+    DecodePicture(kind, PictureFileBytes(fileName, kind).Bytes(), loaded, hintWidth, hintHeight);
   bitmap.Exchange(loaded);
 }
 
 std::unique_ptr<SvgDocument> ReadSvgFile(const std::string& fileName) {
-  return std::make_unique<SvgDocument>(FileBytes(fileName).Bytes());
+  return std::make_unique<SvgDocument>(PictureFileBytes(fileName, PictureFileKind::Svg).Bytes());
 }
 
 PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int boxHeight,
@@ -134,9 +105,9 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
   if (kind == PictureFileKind::Svg) return PreviewSvg(fileName, boxWidth, boxHeight, bitmap);
   if (kind == PictureFileKind::Heic || kind == PictureFileKind::Avif) {
     TBitmap loaded;
+    const PictureFileBytes file(fileName, kind);
     const HeifPreview read = DecodeHeifPreview(kind == PictureFileKind::Heic ? "HEIC" : "AVIF",
-                                               FileBytes(fileName).Bytes(), boxWidth, boxHeight,
-                                               loaded);
+                                               file.Bytes(), boxWidth, boxHeight, loaded);
     bitmap.Exchange(loaded);
     return {read.size, !read.thumbnail};
   }
@@ -144,7 +115,7 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
     LoadPictureFile(fileName, bitmap);
     return {{bitmap.Width(), bitmap.Height()}, true};
   }
-  const FileBytes file(fileName);
+  const PictureFileBytes file(fileName, kind);
   TBitmap loaded;
   PicturePreview preview;
   if (kind == PictureFileKind::Jpeg) {
@@ -171,7 +142,7 @@ bool PreviewReadingTakesLong(const std::string& fileName, int boxWidth, int boxH
     // The container, without the pictures, tells the size and the thumbnails.
     std::optional<HeifPreview> plan;
     try {
-      plan = PlanHeifPreview(FileBytes(fileName).Bytes(), boxWidth, boxHeight);
+      plan = PlanHeifPreview(PictureFileBytes(fileName, kind).Bytes(), boxWidth, boxHeight);
     } catch (const Exception&) {
       return false;
     }

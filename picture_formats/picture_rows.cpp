@@ -7,6 +7,7 @@
 #include "picture_formats/bmp_alpha.h"
 #include "picture_formats/picture_files.h"
 #include "picture_formats/picture_limits.h"
+#include "picture_formats/picture_start.h"
 #include "picture_formats/png_decoder.h"
 #include "platform/bmp_io.h"
 #include "platform/streams.h"
@@ -49,7 +50,8 @@ bool ReadBmpRows(const std::string& fileName, PictureRowSink& sink) {
 
 bool ReadPngRows(const std::string& fileName, PictureRowSink& sink) {
   TFileStream stream(fileName, TFileStream::Mode::OpenRead);
-  if (stream.Size() > picture::kMaxPictureFileBytes) throw EInvalidGraphic(SPictureFileTooLarge);
+  // Judged from its start as a whole reading judges it, with the same refusals.
+  CheckPictureFile(stream, PictureFileKind::Png);
   return DecodePngRows(stream, sink);
 }
 

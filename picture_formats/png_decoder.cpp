@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/picture_start.h"
 #include "picture_formats/picture_limits.h"
 #include "platform/streams.h"
 #include "platform/sysutils.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr const char* kFormat = "PNG";
-constexpr const char* SNoSignature = "it does not start with the PNG signature";
 constexpr const char* STruncated = "the file is truncated";
 constexpr const char* SNotConverted = "its pixels do not convert to 32 bits";
 constexpr const char* SNotInterlaced = "it is not interlaced";
@@ -151,8 +151,7 @@ void ReadCheckedHeader(PngReadStructs& structs, PngInput& input, bool wholePictu
 
 // Reads the whole picture, or the first pass of an interlaced one.
 void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) {
-  if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
-    RefusePicture(kFormat, SNoSignature);
+  CheckPictureSignature(PictureFileKind::Png, bytes);
   PngInput input{bytes.data(), bytes.size(), 0, {}};
   PngReadStructs structs;
   StartReading(structs, input);
@@ -160,7 +159,8 @@ void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) 
   png_uint_32 width = 0, height = 0;
   ReadCheckedHeader(structs, input, wholePicture, &transparent, &width, &height);
   if (wholePicture) {
-    NewDecodedPicture(bitmap, kFormat, width, height);
+    NewDecodedPicture(bitmap, kFormat, width, height,
+                      PictureDataBytes(PictureFileKind::Png, bytes));
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
     if (!ReadRows(structs.png, rows.data())) RefusePicture(kFormat, input.error);
@@ -168,7 +168,8 @@ void Decode(std::span<const uint8_t> bytes, TBitmap& bitmap, bool wholePicture) 
     if (png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_ADAM7)
       RefusePicture(kFormat, SNotInterlaced);
     const png_uint_32 passWidth = PNG_PASS_COLS(width, 0), passHeight = PNG_PASS_ROWS(height, 0);
-    NewDecodedPicture(bitmap, kFormat, passWidth, passHeight);
+    NewDecodedPicture(bitmap, kFormat, passWidth, passHeight,
+                      PictureDataBytes(PictureFileKind::Png, bytes));
     std::vector<png_bytep> rows(passHeight);
     for (png_uint_32 y = 0; y < passHeight; ++y) rows[y] = bitmap.ScanLine(static_cast<int>(y));
     std::vector<png_byte> scratch(size_t{width} * 4);
@@ -186,8 +187,8 @@ void DecodePng(std::span<const uint8_t> bytes, TBitmap& bitmap) { Decode(bytes, 
 bool DecodePngRows(TStream& stream, PictureRowSink& sink) {
   png_byte signature[8];
   const int64_t start = stream.Position();
-  if (stream.Read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0)
-    RefusePicture(kFormat, SNoSignature);
+  const int64_t got = std::max<int64_t>(stream.Read(signature, 8), 0);
+  CheckPictureSignature(PictureFileKind::Png, {signature, static_cast<size_t>(got)});
   stream.SetPosition(start);
   std::vector<uint8_t> buffer(size_t{64} << 10);
   PngInput input{nullptr, 0, 0, {}, &stream, buffer.data(), buffer.size()};
@@ -198,7 +199,9 @@ bool DecodePngRows(TStream& stream, PictureRowSink& sink) {
   ReadCheckedHeader(structs, input, true, &transparent, &width, &height);
   if (png_get_interlace_type(structs.png, structs.info) != PNG_INTERLACE_NONE) return false;
   TBitmap format;
-  NewDecodedPicture(format, kFormat, width, std::min<png_uint_32>(height, kPictureBandRows));
+  // One band's format; the whole picture's data was judged before (CheckPictureFile).
+  NewDecodedPicture(format, kFormat, width, std::min<png_uint_32>(height, kPictureBandRows),
+                    kDataNotJudged);
   SetPictureTransparency(format, transparent);
   sink.Begin(static_cast<int>(width), static_cast<int>(height), format);
   png_bytep rows[kPictureBandRows];

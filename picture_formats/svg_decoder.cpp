@@ -58,6 +58,11 @@ bool CopyStraight(const uint8_t* from, uint8_t* to, int width) {
 
 }  // namespace
 
+void CheckSvgFileBytes(int64_t bytes) {
+  if (bytes > kMaxSvgFileBytes)
+    RefusePicture(kFormat, Format(STooLargeFile, {static_cast<long long>(kMaxSvgFileBytes >> 20)}));
+}
+
 struct SvgDocument::Handle {
   RsvgHandle* handle = nullptr;
   ~Handle() {
@@ -66,8 +71,7 @@ struct SvgDocument::Handle {
 };
 
 SvgDocument::SvgDocument(std::span<const uint8_t> bytes) : handle_(std::make_unique<Handle>()) {
-  if (static_cast<int64_t>(bytes.size()) > kMaxSvgFileBytes)
-    RefusePicture(kFormat, Format(STooLargeFile, {static_cast<long long>(kMaxSvgFileBytes >> 20)}));
+  CheckSvgFileBytes(static_cast<int64_t>(bytes.size()));
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   costPerPixel_ = std::max<int64_t>(1, CheckSvgText(text).PerPixel());
 
@@ -114,7 +118,7 @@ PictureSize SvgDocument::PixelSize() const {
 
 void SvgDocument::Draw(TBitmap& bitmap, int width, int height,
                        const SvgPlacement& placement) const {
-  NewDecodedPicture(bitmap, kFormat, width, height);
+  NewDecodedPicture(bitmap, kFormat, width, height, kDataNotJudged);
   const int bandWidth = std::min(width, kMaxBandWidth);
   const int bandHeight =
       static_cast<int>(std::clamp<int64_t>(kBandPixels / bandWidth, 1, height));

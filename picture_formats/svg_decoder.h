@@ -16,6 +16,9 @@
 #include "platform/graphics.h"
 
 inline constexpr int64_t kMaxSvgFileBytes = int64_t{32} << 20;
+
+// Refuses an SVG file of more than kMaxSvgFileBytes, before it is read.
+void CheckSvgFileBytes(int64_t bytes);
 // A load draws the document at its natural size with at most this many pixels a side
 // (the shape kept), and at most kSvgNaturalDrawingBudget / (its cost a pixel,
 // svg_checks.h) pixels: a complex drawing is loaded smaller, so that loading stays

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "picture_formats/decoded_picture.h"
+#include "picture_formats/picture_start.h"
 #include "platform/sysutils.h"
 
 namespace {
 
 constexpr const char* kFormat = "WebP";
-constexpr const char* SNoSignature = "it does not start with the WebP signature";
 constexpr const char* STruncated = "the file is truncated";
 constexpr const char* SDamaged = "its data is damaged";
 constexpr const char* SNoMemory = "there is not enough memory to decode it";
@@ -32,7 +32,8 @@ const char* ReasonOf(VP8StatusCode status) {
 // flip set, which puts the picture's top row at ScanLine(0).
 void DecodeStill(std::span<const uint8_t> bytes, WebPDecoderConfig& config, TBitmap& bitmap) {
   const int width = config.input.width, height = config.input.height;
-  NewDecodedPicture(bitmap, kFormat, width, height);
+  NewDecodedPicture(bitmap, kFormat, width, height,
+                    PictureDataBytes(PictureFileKind::Webp, bytes));
   config.output.colorspace = MODE_BGRA;
   config.output.is_external_memory = 1;
   config.output.u.RGBA.rgba = bitmap.ScanLine(height - 1);
@@ -62,8 +63,17 @@ void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   if (!demuxer) RefusePicture(kFormat, SAnimationDamaged);
   const int64_t canvasWidth = WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_WIDTH);
   const int64_t canvasHeight = WebPDemuxGetI(demuxer, WEBP_FF_CANVAS_HEIGHT);
+  WebPIterator first;
+  const bool hasFrame = WebPDemuxGetFrame(demuxer, 1, &first) != 0;
+  const int64_t frameWidth = hasFrame ? first.width : 0, frameHeight = hasFrame ? first.height : 0;
+  if (hasFrame) WebPDemuxReleaseIterator(&first);
   WebPDemuxDelete(demuxer);
-  CheckPictureSize(kFormat, canvasWidth, canvasHeight);
+  if (!hasFrame) RefusePicture(kFormat, SFirstFrameDamaged);
+  // The library composes every frame onto a canvas of its own, whole: it is judged here,
+  // before the library takes it.
+  CheckCanvasHoldsFrame(kFormat, canvasWidth, canvasHeight, frameWidth, frameHeight);
+  CheckPictureData(kFormat, canvasWidth, canvasHeight,
+                   PictureDataBytes(PictureFileKind::Webp, bytes));
 
   AnimationDecoder animation;
   animation.decoder = WebPAnimDecoderNew(&data, &options);
@@ -72,7 +82,8 @@ void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
   int timestamp = 0;
   if (!WebPAnimDecoderGetNext(animation.decoder, &canvas, &timestamp))
     RefusePicture(kFormat, SFirstFrameDamaged);
-  NewDecodedPicture(bitmap, kFormat, canvasWidth, canvasHeight);
+  NewDecodedPicture(bitmap, kFormat, canvasWidth, canvasHeight,
+                    PictureDataBytes(PictureFileKind::Webp, bytes));
   const size_t rowBytes = static_cast<size_t>(canvasWidth) * 4;
   bool transparent = false;
   for (int y = 0; y < bitmap.Height(); ++y) {
@@ -87,9 +98,7 @@ void DecodeFirstFrame(std::span<const uint8_t> bytes, TBitmap& bitmap) {
 }  // namespace
 
 void DecodeWebp(std::span<const uint8_t> bytes, TBitmap& bitmap) {
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
-      std::memcmp(bytes.data() + 8, "WEBP", 4) != 0)
-    RefusePicture(kFormat, SNoSignature);
+  CheckPictureSignature(PictureFileKind::Webp, bytes);
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) throw EOutOfMemory(SOutOfMemory);
   const VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config.input);

@@ -18,7 +18,12 @@ inline bool UncompressedRowsFit(int64_t fileSize, int64_t dataOffset, int64_t ro
 
 // A run-length picture up to this many pixels (64 MiB as 32-bit pixels) is taken
 // whatever the length of its stream: runs and jumps may leave most of it out.
+#ifdef VEXILO_FUZZ_LIMITS
+// Fuzz builds: small, so that the fuzzer explores the decoders instead of clearing memory.
+inline constexpr int64_t kRunLengthPixelsTakenFreely = int64_t{1} << 14;
+#else
 inline constexpr int64_t kRunLengthPixelsTakenFreely = int64_t{1} << 24;
+#endif
 
 // A larger run-length picture needs a stream that could describe it with runs at
 // their longest, 255 pixels in two bytes. Jumps could describe more with less, but

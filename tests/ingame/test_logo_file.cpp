@@ -35,11 +35,11 @@ TEST(LogoFile, AWadGivesItsFirstMipLevelAndPalette) {
 TEST(LogoFile, AnEightBitBmpGivesItsIndicesAndPalette) {
   ScratchDrive drive;
   const std::string path = drive.Base() + "/logo.bmp";
-  const TestPicture picture = MakeTestPicture(5, 3);
+  const TestPicture picture = MakeTestPicture(32, 16);
   WriteHostFile(path, MakeBmp8(picture));
   const IndexedLogo logo = ReadLogoFile(path);
-  ASSERT_EQ(logo.width, 5);
-  ASSERT_EQ(logo.height, 3);
+  ASSERT_EQ(logo.width, 32);
+  ASSERT_EQ(logo.height, 16);
   EXPECT_EQ(logo.indices, picture.pixels);
   for (int i = 0; i < 256; ++i) {
     const PALETTEENTRY& e = logo.palette.palPalEntry[i];
@@ -58,6 +58,23 @@ TEST(LogoFile, WhatIsNoLogoIsRefusedWithTheReason) {
        }(), "is not an 8-bit picture"},
       {"big.wad", BuildDecalWad(16, 512), "each side must be 1 to 256"},
       {"cut.wad", BuildDecalWad(64, 64).substr(0, 2000), "is not a logo the game takes"},
+      // Sides qlumpy refuses: a look no build can make.
+      {"odd.bmp", MakeBmp8(MakeTestPicture(100, 100)), "is 100 x 100 pixels; qlumpy makes"},
+      {"wide.bmp", MakeBmp8(MakeTestPicture(272, 16)), "is 272 x 16 pixels; qlumpy makes"},
+      // A huge run-length picture is refused from its header, its pixels never read.
+      {"huge.bmp", [] {
+         BmpBuilder huge;
+         huge.width = huge.height = 16384;
+         huge.compression = 1;
+         huge.palette.assign(256, {1, 2, 3});
+         huge.pixels = {0, 1};  // end of picture
+         const auto bytes = huge.Build();
+         return std::string(bytes.begin(), bytes.end());
+       }(), "is 16384 x 16384 pixels; qlumpy makes"},
+      {"photo.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16),
+       "is a PNG picture; the in-game look reads a logo WAD or an 8-bit BMP"},
+      {"photo.jpg", std::string("\xff\xd8\xff\xe0", 4), "is a JPEG picture"},
+      {"text.bmp", "hello", "is neither a logo WAD nor a BMP; the in-game look reads"},
   };
   for (const auto& c : cases) {
     const std::string path = drive.Base() + "/" + c.name;

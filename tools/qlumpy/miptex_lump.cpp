@@ -25,10 +25,6 @@ uint8_t NearestIndex(int red, int green, int blue, const std::array<RgbColor, 25
   return static_cast<uint8_t>(best);
 }
 
-bool ValidSide(int side) {
-  return side >= kMiptexMinSide && side <= kMiptexMaxSide && side % 16 == 0;
-}
-
 }  // namespace
 
 std::vector<uint8_t> ReduceMipLevel(const std::vector<uint8_t>& full, int width, int height,
@@ -87,7 +83,7 @@ CutPicture CutLump(const IndexedPicture& picture, const std::string& name, const
     throw Exception("The lump " + IntToStr(x) + "," + IntToStr(y) + " " + IntToStr(width) + " x " +
                     IntToStr(height) + " is larger than the picture (" + IntToStr(picture.width) +
                     " x " + IntToStr(picture.height) + ")");
-  if (!ValidSide(width) || !ValidSide(height))
+  if (!MiptexSideValid(width) || !MiptexSideValid(height))
     throw Exception("The lump size " + IntToStr(width) + " x " + IntToStr(height) +
                     " is not a multiple of 16 from 16 to 256");
 

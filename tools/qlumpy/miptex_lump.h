@@ -13,6 +13,10 @@
 
 inline constexpr int kMiptexMinSide = 16;
 inline constexpr int kMiptexMaxSide = 256;
+// The sides qlumpy builds a lump of: a multiple of 16 from 16 to 256.
+constexpr bool MiptexSideValid(int64_t side) {
+  return side >= kMiptexMinSide && side <= kMiptexMaxSide && side % 16 == 0;
+}
 inline constexpr size_t kMiptexNameSize = wad3::kNameBytes;
 inline constexpr int kMipLevels = wad3::kMipLevels;
 
