@@ -112,6 +112,36 @@ int64_t WalkPictureData(TStream& stream, PictureFileKind kind, int64_t begin) {
   return -1;
 }
 
+// A HEIF file is a chain of boxes from its first byte: each a 32-bit size (1: a 64-bit
+// size follows, 0: up to the end) and a type of four printable letters. The chain's
+// headers are read with seeks, the boxes' contents skipped, so that a true start followed
+// by holes or junk is refused before the file is read whole. A little junk after the
+// chain (as damaged files have) is left to libheif, which judges it.
+void CheckHeifBoxes(TStream& stream, const char* format, int64_t begin, int64_t size) {
+  constexpr int kMaxTopLevelBoxes = 1 << 16;
+  constexpr int64_t kJunkLeftToTheDecoder = 64 * 1024;
+  constexpr const char* SDamagedBoxes = "its boxes do not chain up to the end of the file";
+  int64_t at = 0;
+  for (int box = 0; box < kMaxTopLevelBoxes && at < size; ++box) {
+    uint8_t header[16];
+    stream.Seek(begin + at, TSeekOrigin::soBeginning);
+    const int64_t got = stream.Read(header, sizeof header);
+    bool letters = got >= 8;
+    for (int i = 4; letters && i < 8; ++i) letters = header[i] >= 0x20 && header[i] <= 0x7E;
+    if (!letters) break;
+    int64_t length = Big32(header);
+    if (length == 0) return;  // the last box, up to the end
+    if (length == 1) {
+      if (got < 16) break;
+      const uint64_t large = uint64_t{Big32(header + 8)} << 32 | Big32(header + 12);
+      length = large > static_cast<uint64_t>(size) ? -1 : static_cast<int64_t>(large);
+    }
+    if (length < 8 || length > size - at) break;
+    at += length;
+  }
+  if (size - at > kJunkLeftToTheDecoder) RefusePicture(format, SDamagedBoxes);
+}
+
 // The first frame header's sides; false when the start does not reach one.
 bool JpegFrameSize(std::span<const uint8_t> start, int64_t* width, int64_t* height) {
   size_t at = 2;
@@ -256,6 +286,8 @@ void CheckPictureFile(TStream& stream, PictureFileKind kind) {
   std::vector<uint8_t> start(static_cast<size_t>(std::min<int64_t>(size, kPictureStartBytes)));
   stream.ReadBuffer(start.data(), static_cast<int64_t>(start.size()));
   CheckPictureFileStart(kind, start, size);
+  if (kind == PictureFileKind::Heic || kind == PictureFileKind::Avif)
+    CheckHeifBoxes(stream, StartOf(kind).format, begin, size);
   if (static_cast<int64_t>(start.size()) < size) {
     const int64_t dataBytes = WalkPictureData(stream, kind, begin);
     if (dataBytes >= 0) CheckPictureFileStart(kind, start, size, dataBytes);

@@ -303,6 +303,11 @@ std::vector<std::string> WriteHostileFiles(const std::string& folder) {
        [](const std::string& p) {
          WriteSparseFile(p, int64_t{1} << 30, FlatWebp(16383, 16383).substr(0, 20));
        }},
+      // A HEIF file's first box, then holes: refused from the box headers.
+      {"holes.heic",
+       [](const std::string& p) {
+         WriteSparseFile(p, int64_t{1} << 30, std::string("\0\0\0\x18" "ftypheic\0\0\0\0heicmif1", 24));
+       }},
       {"photo.png", [](const std::string& p) { WritePngOfZeros(p, 32, 32); }},
       {"odd.bmp", [](const std::string& p) { WriteWhole(p, MakeBmp8(MakeTestPicture(100, 100))); }},
       {"wide.bmp", [](const std::string& p) { WriteWhole(p, MakeBmp8(MakeTestPicture(512, 512))); }},
