@@ -130,6 +130,24 @@ inline const HostileCase kHostileCases[] = {
        return std::vector<std::string>{base + "/out.ls"};
      },
      1, "(4099): A WAD holds at most 4096 lumps; this is lump 4097"},
+    // The script's pictures: a gigabyte of holes, and one larger than any 8-bit BMP of
+    // qlumpy's largest sides, refused before they are read.
+    {"qlumpy_loading_a_gigabyte_of_holes", "qlumpy",
+     [](const std::string& base) {
+       Gigabyte(base + "/in.bmp");
+       WriteHostFile(base + "/out.ls", "$DEST \"" + base + "/out.wad\"\n$loadbmp \"" + base +
+                                           "/in.bmp\"\nLOGO miptex\n");
+       return std::vector<std::string>{base + "/out.ls"};
+     },
+     1, "Not a usable BMP file: it does not begin with \"BM\""},
+    {"qlumpy_loading_a_bmp_of_two_gigabytes", "qlumpy",
+     [](const std::string& base) {
+       MakeSparseFile(base + "/in.bmp", int64_t{2} << 30);
+       WriteHostFile(base + "/out.ls", "$DEST \"" + base + "/out.wad\"\n$loadbmp \"" + base +
+                                           "/in.bmp\"\nLOGO miptex\n");
+       return std::vector<std::string>{base + "/out.ls"};
+     },
+     1, "Not a usable BMP file: it is larger than any 8-bit picture of 32768 x 32768"},
     {"qlumpy_of_a_fifo", "qlumpy",
      [](const std::string& base) {
        Fifo(base + "/out.ls");

@@ -91,8 +91,20 @@ IndexedPicture DecodeIndexedBmp(const uint8_t* data, size_t size) {
 }
 
 IndexedPicture LoadIndexedBmp(const std::string& fileName) {
+  // A file that cannot be an 8-bit BMP of the largest size is refused before it is read:
+  // by its size, and by its first two bytes.
+  constexpr int64_t kMaxFileBytes =
+      int64_t{kFileHeaderSize} + 124 + 256 * 4 + int64_t{kMaxSide} * kMaxSide;
+  TFileStream file(fileName, TFileStream::Mode::OpenRead);
+  if (file.Size() > kMaxFileBytes)
+    Invalid("it is larger than any 8-bit picture of " + IntToStr(kMaxSide) + " x " +
+            IntToStr(kMaxSide));
+  uint8_t signature[2] = {};
+  if (file.Read(signature, 2) == 2 && (signature[0] != 'B' || signature[1] != 'M'))
+    Invalid("it does not begin with \"BM\"");
+  file.Seek(0, TSeekOrigin::soBeginning);
   TMemoryStream stream;
-  stream.LoadFromFile(fileName);
+  stream.LoadFromStream(file);
   return DecodeIndexedBmp(stream.Memory(), static_cast<size_t>(stream.Size()));
 }
 
