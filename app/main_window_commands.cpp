@@ -778,6 +778,8 @@ void TMainform::ShowOtherGames() {
 void TMainform::GameLocated(const std::string& dosFolder) {
   GameDir = dosFolder;
   GameDirLocated = true;
+  // The player's own choice now, whether or not it is the folder found at start.
+  gameFoundAtStart = false;
   ShowEdition();
   ShowOtherGames();
   RememberPlaces();

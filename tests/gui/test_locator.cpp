@@ -232,6 +232,10 @@ TEST_F(Locator, TheSteamGameIsTakenAtAFirstStart) {
   m.locatebutton->click();
   EXPECT_EQ(Locateform->DirectoryListBox1->Directory(), HostToDosPath(game));
   EXPECT_TRUE(Locateform->Button1->isEnabled());
+  // Once the player locates a folder, it is no longer the one found at start.
+  Locateform->Button1->click();
+  EXPECT_FALSE(m.GameFoundAtStart());
+  EXPECT_EQ(m.editionlabel->text(), "Steam: tempdecal.wad");
 }
 
 // Without a game in the Steam folders nothing is taken: the build still asks for it.
