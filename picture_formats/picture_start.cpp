@@ -81,35 +81,44 @@ void CheckPngChunks(std::span<const uint8_t> start) {
   }
 }
 
-// The picture data of a PNG or WebP file beyond its start, summed from its chunk headers
-// read one by one from the stream (the chunks' contents skipped), up to the end or a
-// chunk type with a zero byte; -1 for other kinds, or when the file has more chunks than
-// any picture of the largest size needs.
-int64_t WalkPictureData(TStream& stream, PictureFileKind kind, int64_t begin) {
+// The picture data of a PNG's or WebP's chunks, summed from their headers alone: header
+// reads the 8 bytes of the chunk header at an offset from the file's start (false past
+// its end). Up to the end, a PNG's IEND or a chunk type with a zero byte (holes, junk:
+// the decoder refuses it there); -1 when the file has more chunks than any picture of
+// the largest size needs.
+template <class ReadHeader>
+int64_t SumPictureChunks(PictureFileKind kind, ReadHeader header) {
   constexpr int kMaxWalkedChunks = 1 << 16;
   const bool png = kind == PictureFileKind::Png;
-  if (!png && kind != PictureFileKind::Webp) return -1;
   int64_t data = 0;
-  int64_t at = begin + (png ? 8 : 12);
+  int64_t at = png ? 8 : 12;
   for (int chunk = 0; chunk < kMaxWalkedChunks; ++chunk) {
-    uint8_t header[8];
-    stream.Seek(at, TSeekOrigin::soBeginning);
-    if (stream.Read(header, sizeof header) != sizeof header) return data;  // the end
-    // A chunk type no file has (holes, junk): the decoder refuses it there.
-    if (std::memchr(header + (png ? 4 : 0), 0, 4) != nullptr) return data;
+    uint8_t h[8];
+    if (!header(at, h)) return data;  // the end
+    if (std::memchr(h + (png ? 4 : 0), 0, 4) != nullptr) return data;
     if (png) {
-      const int64_t length = Big32(header);
-      if (std::memcmp(header + 4, "IDAT", 4) == 0) data += length;
-      if (std::memcmp(header + 4, "IEND", 4) == 0) return data;
+      const int64_t length = Big32(h);
+      if (std::memcmp(h + 4, "IDAT", 4) == 0) data += length;
+      if (std::memcmp(h + 4, "IEND", 4) == 0) return data;
       at += 12 + length;
     } else {
-      const int64_t length = le::Read32(header + 4);
+      const int64_t length = le::Read32(h + 4);
       for (const char* picture : {"VP8 ", "VP8L", "ALPH", "ANMF"})
-        if (std::memcmp(header, picture, 4) == 0) data += length;
+        if (std::memcmp(h, picture, 4) == 0) data += length;
       at += 8 + length + (length & 1);
     }
   }
   return -1;
+}
+
+// SumPictureChunks over a file from the stream's begin, one header read at a time, the
+// chunks' contents skipped; -1 for kinds other than PNG and WebP.
+int64_t WalkPictureData(TStream& stream, PictureFileKind kind, int64_t begin) {
+  if (kind != PictureFileKind::Png && kind != PictureFileKind::Webp) return -1;
+  return SumPictureChunks(kind, [&](int64_t at, uint8_t* header) {
+    stream.Seek(begin + at, TSeekOrigin::soBeginning);
+    return stream.Read(header, 8) == 8;
+  });
 }
 
 // A HEIF file is a chain of boxes from its first byte: each a 32-bit size (1: a 64-bit
@@ -185,23 +194,13 @@ void CheckPictureSignature(PictureFileKind kind, std::span<const uint8_t> bytes)
 
 size_t PictureDataBytes(PictureFileKind kind, std::span<const uint8_t> bytes) {
   size_t data = 0;
-  if (kind == PictureFileKind::Png) {
-    for (size_t at = 8; at + 8 <= bytes.size();) {
-      const size_t length = Big32(&bytes[at]);
-      if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) data += length;
-      if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) break;
-      at += 12 + length;
-    }
-    return data;
-  }
-  if (kind == PictureFileKind::Webp) {
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-      const size_t length = le::Read32(&bytes[at + 4]);
-      for (const char* picture : {"VP8 ", "VP8L", "ALPH", "ANMF"})
-        if (std::memcmp(&bytes[at], picture, 4) == 0) data += length;
-      at += 8 + length + (length & 1);
-    }
-    return data;
+  if (kind == PictureFileKind::Png || kind == PictureFileKind::Webp) {
+    const int64_t sum = SumPictureChunks(kind, [&](int64_t at, uint8_t* header) {
+      if (at < 0 || static_cast<uint64_t>(at) + 8 > bytes.size()) return false;
+      std::memcpy(header, &bytes[static_cast<size_t>(at)], 8);
+      return true;
+    });
+    return sum >= 0 ? static_cast<size_t>(sum) : bytes.size();  // too many chunks: the whole
   }
   if (kind == PictureFileKind::Gif) {
     // The screen and its colour table, then blocks up to the first frame, whose
