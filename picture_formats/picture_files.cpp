@@ -73,8 +73,8 @@ void DecodePicture(PictureFileKind kind, std::span<const uint8_t> bytes, TBitmap
     case PictureFileKind::Jpeg: DecodeJpeg(bytes, bitmap, hintWidth, hintHeight); return;
     case PictureFileKind::Gif: DecodeGif(bytes, bitmap); return;
     case PictureFileKind::Webp: DecodeWebp(bytes, bitmap); return;
-    case PictureFileKind::Heic: DecodeHeif("HEIC", bytes, bitmap); return;
-    case PictureFileKind::Avif: DecodeHeif("AVIF", bytes, bitmap); return;
+    case PictureFileKind::Heic:
+    case PictureFileKind::Avif: DecodeHeif(PictureFormatName(kind), bytes, bitmap); return;
     case PictureFileKind::Svg: DecodeSvg(bytes, bitmap); return;
     case PictureFileKind::Bmp:
     case PictureFileKind::Unknown: break;
@@ -106,8 +106,8 @@ PicturePreview LoadPicturePreview(const std::string& fileName, int boxWidth, int
   if (kind == PictureFileKind::Heic || kind == PictureFileKind::Avif) {
     TBitmap loaded;
     const PictureFileBytes file(fileName, kind);
-    const HeifPreview read = DecodeHeifPreview(kind == PictureFileKind::Heic ? "HEIC" : "AVIF",
-                                               file.Bytes(), boxWidth, boxHeight, loaded);
+    const HeifPreview read =
+        DecodeHeifPreview(PictureFormatName(kind), file.Bytes(), boxWidth, boxHeight, loaded);
     bitmap.Exchange(loaded);
     return {read.size, !read.thumbnail};
   }

@@ -50,7 +50,8 @@ void CheckPictureFile(TStream& stream, PictureFileKind kind);
 // The kind whose signature the bytes begin with ("BM" for BMP); Unknown for none.
 PictureFileKind PictureKindOfStart(std::span<const uint8_t> bytes);
 
-// The format's name as the player knows it: "BMP", "PNG", "JPEG", "GIF", "WebP".
+// The format's name as the player knows it: "BMP", "PNG", "JPEG", "GIF", "WebP", "HEIC",
+// "AVIF", "SVG".
 const char* PictureFormatName(PictureFileKind kind);
 
 // A picture file's bytes in memory, from the stream's position to its end (or the whole
